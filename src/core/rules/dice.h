@@ -1,0 +1,71 @@
+#pragma once
+// The one random source of the game. Every draw goes through Dice::fnRandom;
+// the order of draws is part of the game's behaviour.
+#include <cstdint>
+#include <vector>
+
+// A test double: returns scripted results and records every n asked for.
+class IRandomScript {
+public:
+    virtual ~IRandomScript() = default;
+    virtual double next(double n) = 0;
+};
+
+class Dice {
+public:
+    explicit Dice(uint64_t seed = 0x9E3779B97F4A7C15ull) { seed_(seed); }
+
+    void seed(uint64_t s) { seed_(s); }
+
+    // A whole number 0..n: the integer part of (n + 1) * r, r uniform in [0, 1)
+    // at float precision (24 random bits, so r is never 1.0).
+    double fnRandom(double n) {
+        if (script_) return script_->next(n);
+        ++draws_;
+        const float r = static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f);
+        return static_cast<double>(static_cast<int64_t>((n + 1.0) * static_cast<double>(r)));
+    }
+
+    // d10 and d100 as the rules roll them.
+    int d10() { return static_cast<int>(fnRandom(9)) + 1; }
+    int d100() { return static_cast<int>(fnRandom(99)) + 1; }
+
+    void setScript(IRandomScript* s) { script_ = s; }
+    IRandomScript* script() const { return script_; }
+    uint64_t draws() const { return draws_; }
+
+    // Generator state, for tests that compare two runs draw for draw.
+    struct State {
+        uint64_t s0, s1, draws;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {s0_, s1_, draws_}; }
+    void setState(const State& st) { s0_ = st.s0; s1_ = st.s1; draws_ = st.draws; }
+
+private:
+    // xorshift128+: cheap enough for tens of millions of draws a phase.
+    uint32_t nextU32() {
+        uint64_t a = s0_;
+        const uint64_t b = s1_;
+        s0_ = b;
+        a ^= a << 23;
+        s1_ = a ^ b ^ (a >> 17) ^ (b >> 26);
+        return static_cast<uint32_t>((s1_ + b) >> 32);
+    }
+    void seed_(uint64_t s) {
+        // splitmix64 expands one seed into the two state words.
+        auto mix = [&s]() {
+            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        s0_ = mix();
+        s1_ = mix();
+        if (s0_ == 0 && s1_ == 0) s1_ = 1;
+        draws_ = 0;
+    }
+
+    uint64_t s0_ = 0, s1_ = 0, draws_ = 0;
+    IRandomScript* script_ = nullptr;
+};

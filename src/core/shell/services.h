@@ -1,0 +1,127 @@
+#pragma once
+// The narrow interfaces through which the core reaches everything outside it:
+// the map display, the turn screens and message boxes, sounds, the pause,
+// the settings store, the computer opponent and the end of the process.
+//
+// Every interface's base class is its quiet implementation: every member does
+// nothing (or returns a neutral answer). Headless runs use the bases as they
+// are; the Qt program and test doubles override what they need.
+//
+// The core owns every random draw: an animation that draws (torpedo pictures,
+// screen shake) is driven by the core, which calls the display only to paint.
+#include <cstdint>
+#include <string>
+
+class Game;
+
+// The map window and its animations.
+class IMapDisplay {
+public:
+    virtual ~IMapDisplay() = default;
+    // Renders the whole scene into the back buffer and shows it.
+    virtual void CustomRefresh() {}
+    // Shows the back buffer as it is.
+    virtual void FlipBuffer() {}
+    // Paints one ship's current picture into the back buffer (not shown until FlipBuffer).
+    virtual void PaintSingleShipToBuffer(uint8_t /*ship*/) {}
+    // Size in pixels of the picture with which the map draws this ship.
+    virtual int ShipPicWidth(uint8_t /*ship*/) { return 71; }
+    virtual int ShipPicHeight(uint8_t /*ship*/) { return 71; }
+    // One frame of a torpedo flight: refresh, then the torpedo picture 0..3 with its top-left at (x, y).
+    virtual void TorpedoFrame(float /*x*/, float /*y*/, int /*picture*/) {}
+    // One frame of a beam: refresh, then a line from tail to head in `colour` (&H00BBGGRR).
+    virtual void BeamFrame(float /*tailX*/, float /*tailY*/, float /*headX*/, float /*headY*/, int32_t /*colour*/) {}
+    // One frame of an explosion over a ship: frame 0..13.
+    virtual void ExplosionFrame(uint8_t /*ship*/, int /*frame*/) {}
+    // One frame of a ship sliding between hexes, at screen point (x, y).
+    virtual void SlideFrame(uint8_t /*ship*/, float /*x*/, float /*y*/) {}
+    // The map window's lifetime in a game.
+    virtual void ShowMap() {}
+    virtual void HideMap() {}
+    virtual void UnloadMap() {}
+    // Loads the backdrop named by the options (CHANGE BACKDROP, game start).
+    virtual void LoadBackdrop() {}
+};
+
+// What a fire-result box shows.
+struct FireOutputLabels {
+    std::string labFiringShipName, labAction, labTargetShipName, labShield, labDammage;
+};
+
+// Choice of the no-humans-left box.
+enum class NoHumansChoice { Observe, EndGame };
+
+// The turn screens, reports, shell screens and message boxes. Each screen acts
+// on the ship its caller stored in the game's selector just before the call.
+class IScreens {
+public:
+    virtual ~IScreens() = default;
+    virtual void MessageBox(const std::string& /*text*/, const std::string& /*title*/ = "") {}
+    virtual bool ConfirmOkCancel(const std::string& /*text*/, const std::string& /*title*/) { return true; }
+
+    // The fire-result box: load (placed bottom-right, hidden), set labels, show modally.
+    virtual void FireOutput(const FireOutputLabels& /*labels*/) {}
+    // Human fire announcement of byFiringShip, with target and weapon choice.
+    virtual void HumanAnnounceFire() {}
+    virtual void BeginTurnCard() {}             // dlgPrepareToAllocate, for byAllocShip
+    virtual void PowerDistribution() {}         // for byAllocShip
+    virtual void MovementInterface() {}         // helm, for byMovingShip
+    virtual void ShipLog() {}                   // dlgLog, for dlgLog_LogShipID
+    virtual void StatusReport() {}              // byStatusReportShip
+    virtual void ScannersReport() {}            // byScannerShip
+    virtual void TacticalReport() {}            // byTacticalShip
+    virtual void Repair() {}                    // byRepairShip
+    virtual void Charts() {}
+    virtual void Cheat() {}
+    virtual void Options() {}
+    virtual void ControllerScreen() {}
+    virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
+    // Hides the calling dialog before a report and shows it again afterwards.
+    virtual void HideCaller() {}
+    virtual void ShowCallerAgain() {}
+};
+
+// Asynchronous sound. The core tests that the file exists before asking.
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    // Plays the .wav at `path`, replacing any sound that plays; returns at once.
+    virtual void Play(const std::string& /*path*/) {}
+};
+
+// Every pause and animation step of the game goes through this one primitive.
+class IPacer {
+public:
+    virtual ~IPacer() = default;
+    // Waits `ms` milliseconds keeping the window painted; input waits until the end. ms <= 0 waits nothing.
+    virtual void Wait(int /*ms*/) {}
+};
+
+// The per-user settings store (application, section, key -> text).
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+    virtual std::string GetSetting(const std::string& /*app*/, const std::string& /*section*/,
+                                   const std::string& /*key*/, const std::string& def) {
+        return def;
+    }
+    virtual void SaveSetting(const std::string& /*app*/, const std::string& /*section*/, const std::string& /*key*/,
+                             const std::string& /*value*/) {}
+};
+
+// The computer opponent as the turn sequence sees it. The quiet base spends
+// nothing, stays put and holds fire.
+class IComputerOpponent {
+public:
+    virtual ~IComputerOpponent() = default;
+    virtual void subAI_AllocatePower(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subAI_MoveShip(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual int fnAI_AnnounceFire(Game& /*g*/, uint8_t /*ship*/) { return 0; }
+};
+
+// Ending the process (EXIT on the menu, EXIT GAME in the options screen).
+class IProcess {
+public:
+    virtual ~IProcess() = default;
+    virtual void EndProcess() {}
+};
