@@ -21,7 +21,7 @@ struct RecordingScreens : IScreens {
 
 enum Flag : unsigned { Human = 1, Primary = 2, Unique = 4, Escape = 8, Escaped = 16 };
 
-struct ShipSpec {
+struct ShipSetup {
     uint8_t side;    // side index 0..3
     uint8_t status;  // 0 in play, 1/2/4 destroyed this phase, 8 out of play
     unsigned flags;
@@ -40,7 +40,7 @@ TEST(Victory, ObjectivesEscapesAndTheNoHumansChoice) {
     struct Case {
         const char* name;
         uint8_t sides;
-        std::vector<ShipSpec> ships;
+        std::vector<ShipSetup> ships;
         std::vector<Step> steps;
         uint8_t mode = 0;
         NoHumansChoice answer = NoHumansChoice::Observe;
@@ -111,18 +111,18 @@ TEST(Victory, ObjectivesEscapesAndTheNoHumansChoice) {
         g.byGameMode = c.mode;
         g.byNumSides = c.sides;
         for (size_t i = 0; i < c.ships.size(); ++i) {
-            const auto& spec = c.ships[i];
+            const auto& row = c.ships[i];
             const auto id = static_cast<uint8_t>(i);
-            ShipFixture(g, id).side(spec.side);
+            ShipFixture(g, id).side(row.side);
             ShipClass& s = g.Ships[id];
-            s.Status = spec.status;
-            s.Controller = (spec.flags & Human) ? 1 : 0;
-            s.HasEscapedFlag = (spec.flags & Escaped) != 0;
+            s.Status = row.status;
+            s.Controller = (row.flags & Human) ? 1 : 0;
+            s.HasEscapedFlag = (row.flags & Escaped) != 0;
             auto& slot = g.ScenarioData.ShipSlots[i];
-            slot.PrimaryFlag = (spec.flags & Primary) ? 1 : 0;
-            slot.UniqueFlag = (spec.flags & Unique) ? 1 : 0;
-            slot.EscapeFlag = (spec.flags & Escape) ? 1 : 0;
-            if (spec.status != 8) ++g.bySideShipsLeft[spec.side];
+            slot.PrimaryFlag = (row.flags & Primary) ? 1 : 0;
+            slot.UniqueFlag = (row.flags & Unique) ? 1 : 0;
+            slot.EscapeFlag = (row.flags & Escape) ? 1 : 0;
+            if (row.status != 8) ++g.bySideShipsLeft[row.side];
         }
         for (const Step& step : c.steps) {
             if (step.shipOut >= 0) {
