@@ -27,3 +27,6 @@ inline LogLineParts SplitLogLine(std::string_view line) {
     p.text = rest;
     return p;
 }
+
+// The parts view into the line: splitting a temporary would leave them dangling.
+LogLineParts SplitLogLine(std::string&&) = delete;

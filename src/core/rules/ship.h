@@ -157,11 +157,12 @@ public:
     void SetupShip(uint8_t ID, std::string& FileName, uint8_t control, uint8_t newside, uint8_t x, uint8_t y,
                    uint8_t newfacing);
     void SetupCrewSkills();
+    void CrewDamaged(uint8_t& Damage);
+    // Moves per phase (ship_movement.cpp)
     void InitMovesPerPhase();
 
     // Damage (ship_damage.cpp)
     uint8_t DetermineCasualtiesPerSuperstructure();
-    void CrewDamaged(uint8_t& Damage);
     bool DetermineIfAllBeamsDestroyed();
     bool DetermineIfAllTorpsDestroyed();
     void ApplyInternalDamage(int16_t Damage, int16_t ShieldID);
