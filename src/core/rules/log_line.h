@@ -4,6 +4,7 @@
 // entry, so the tag is found after the prefix, never at a fixed column.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 struct LogLineParts {
     std::string_view prefix;  // without the two blanks
@@ -29,4 +30,6 @@ inline LogLineParts SplitLogLine(std::string_view line) {
 }
 
 // The parts view into the line: splitting a temporary would leave them dangling.
-LogLineParts SplitLogLine(std::string&&) = delete;
+template <class T>
+    requires std::is_same_v<T, std::string>
+LogLineParts SplitLogLine(T&&) = delete;
