@@ -1,0 +1,28 @@
+#pragma once
+// Strategy files (.str in the strategies folder): one StrategyRecord each.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class Game;
+
+namespace modMainModule {
+
+// Reads sName + ".str" from g.sStrategiesPath into g.Strategies[byShipID].
+// A missing folder or file gives the built-in default strategy; a short file
+// keeps the default's values for the fields it does not hold. The record is
+// then brought within the limits the rules rely on. Never creates a file and
+// shows no message.
+void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+
+// The name of a bred strategy file: sName, "_Bred", the date as yyyymmdd, "_",
+// the time as hhmmss (24-hour clock) and ".str".
+std::string fnBredStrategyFileName(const std::string& sName, const std::tm& when);
+
+// Writes g.Strategies[byShipID] to the bred-file name for the local time now
+// (or `when`) in g.sStrategiesPath. On failure tells the player with a message
+// box and returns false.
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName, const std::tm& when);
+
+}  // namespace modMainModule
