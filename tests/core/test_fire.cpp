@@ -39,7 +39,7 @@ struct FireFixture {
     Game g;
     EventLog log;
     RecordingView view{g, log};
-    RecordingScreens screens{log};
+    EventScreens screens{log};
     RecordingSoundNames sound{log};
     RecordingWaits waits{log};
     ShipFixture firer{g, 0};

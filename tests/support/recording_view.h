@@ -51,8 +51,8 @@ private:
     EventLog& log_;
 };
 
-struct RecordingScreens : IScreens {
-    explicit RecordingScreens(EventLog& log) : log_(log) {}
+struct EventScreens : IScreens {
+    explicit EventScreens(EventLog& log) : log_(log) {}
     void FireOutput(const FireOutputLabels& l) override {
         log_.events.push_back("box");
         boxes.push_back(l);
