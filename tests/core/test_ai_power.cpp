@@ -191,7 +191,8 @@ TEST(AiPower, NoPowerLeftBuysNothing) {
 TEST(AiPower, AllZeroActionsMakeExactlyAThousandDraws) {
     Game g;
     plainShip(g, 10);
-    Scripted d(g, {0}, 0);  // speed 0
+    g.Strategies[0].FavActions[20] = 1;  // never drawn
+    Scripted d(g, {0}, 19);               // speed 0, then the last drawable element every time
     subAI_AllocatePower(g, 0);
     EXPECT_EQ(d.script.asked.size(), 1001u);
     EXPECT_EQ(d.script.asked.front(), 1);
