@@ -300,7 +300,7 @@ double maxRadius(const Shape& s) {
     for (const auto& l : s.layers)
         for (const auto& poly : l.path.toFillPolygons())
             for (const auto& p : poly) r = std::max(r, std::hypot(p.x(), p.y()));
-    for (const auto& g : s.glows) r = std::max(r, std::hypot(g.at.x(), g.at.y()) + g.r * 0.6);
+    for (const auto& g : s.glows) r = std::max(r, std::hypot(g.at.x(), g.at.y()) + g.r * 0.9);
     return r;
 }
 
@@ -377,7 +377,7 @@ void paintShape(QPainter& p, const Shape& s, double pxPerUnit, double angleDeg) 
 
 constexpr int kSprite = 71;
 constexpr int kSuper = 4;
-constexpr double kSpriteRadius = 34.5;  // pixels from the centre the largest class may reach
+constexpr double kSpriteRadius = 33.0;  // pixels from the centre the largest class may reach, outline included
 
 }  // namespace
 
@@ -388,7 +388,7 @@ QImage renderSprite(const ShipArtSpec& art, int facing) {
     const int n = kSprite * kSuper;
     QImage big(n, n, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
-    const double pxPerUnit = art.size * kSpriteRadius / maxRadius(s);
+    const double pxPerUnit = (art.size * kSpriteRadius - 1.0) / maxRadius(s);
     const double angle = facingAngle(facing);
     {
         QPainter p(&big);
@@ -415,6 +415,18 @@ QImage renderSprite(const ShipArtSpec& art, int facing) {
             dst[x] = qRgb(r, g, b);
         }
     }
+    // A black pixel enclosed by the ship would show the map through it: fill it.
+    const QImage keyed = out.copy();
+    auto isBlack = [&](int x, int y) { return (keyed.pixel(x, y) & 0xFFFFFF) == 0; };
+    for (int y = 1; y < kSprite - 1; ++y)
+        for (int x = 1; x < kSprite - 1; ++x) {
+            if (!isBlack(x, y) || isBlack(x - 1, y) || isBlack(x + 1, y) || isBlack(x, y - 1) || isBlack(x, y + 1)) continue;
+            int r = 0, g = 0, b = 0;
+            for (const QRgb c : {keyed.pixel(x - 1, y), keyed.pixel(x + 1, y), keyed.pixel(x, y - 1), keyed.pixel(x, y + 1)}) {
+                r += qRed(c); g += qGreen(c); b += qBlue(c);
+            }
+            out.setPixel(x, y, qRgb(std::max(10, r / 4), std::max(10, g / 4), std::max(12, b / 4)));
+        }
     return out;
 }
 
