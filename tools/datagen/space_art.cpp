@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "rng.h"
 #include "ship_art.h"
@@ -473,7 +474,7 @@ std::vector<NamedImage> backdrops() {
         {"Backdrop-Default.bmp", starfield(2560, 3400, 7, 1.0, 0.55, 0)},
         {"Backdrop-Crimson.bmp", starfield(2048, 1536, 8, 0.9, 0.7, 1)},
         {"Backdrop-Deep.bmp", starfield(2048, 1536, 9, 0.6, 0.7, 2)},
-        {"Backdrop-Galaxy.bmp", starfield(2048, 1536, 10, 1.4, 0.45, 3)},
+        {"Backdrop-Galaxy.bmp", starfield(2048, 1536, 10, 1.4, 0.32, 3)},
     };
 }
 
@@ -692,10 +693,11 @@ std::vector<NamedImage> startupPictures(const std::vector<ShipDef>& ships) {
         drawKeyedAt(p, asteroidImage(200, 180, 304, 9, 6, 22, 200), {130, 460}, 1.0);
         placeShip(p, ships, "Saurid Broodmother", {230, 300}, 300, 75);
         placeShip(p, ships, "Tessaly Foreclosure", {740, 250}, 280, -100);
-        glowLine(p, {650, 265}, {330, 300}, QColor(255, 210, 60), 3);
-        glowLine(p, {660, 215}, {300, 255}, QColor(255, 210, 60), 3);
-        glowBall(p, {520, 262}, 26, QColor(120, 255, 140));
-        glowBall(p, {600, 250}, 60, QColor(140, 200, 255));
+        glowLine(p, {640, 262}, {372, 292}, QColor(255, 200, 40), 4);
+        glowLine(p, {650, 214}, {366, 262}, QColor(255, 200, 40), 4);
+        glowBall(p, {372, 280}, 48, QColor(110, 170, 255));
+        glowBall(p, {520, 250}, 30, QColor(120, 255, 140));
+        glowBall(p, {470, 258}, 12, QColor(120, 255, 140));
         vignette(p, W, H, 0.6);
         out.push_back({"Startup-Engagement.jpg", img});
     }
@@ -705,8 +707,8 @@ std::vector<NamedImage> startupPictures(const std::vector<ShipDef>& ships) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QImage ringed = keyedToAlpha(ringedPlanet(360, 305, 6, 160));
-        p.drawImage(QPointF(-120, 180), ringed);
-        placeShip(p, ships, "Quessan Mirrorblade", {640, 220}, 290, 30);
+        p.drawImage(QPointF(-160, 230), ringed);
+        placeShip(p, ships, "Quessan Mirrorblade", {700, 190}, 290, 30);
         placeShip(p, ships, "Quessan Wisp", {810, 380}, 110, 30);
         placeShip(p, ships, "Quessan Wisp", {500, 420}, 110, 30);
         vignette(p, W, H, 0.6);
@@ -796,23 +798,20 @@ std::vector<NamedImage> screenBackgrounds(const std::vector<ShipDef>& ships) {
         out.push_back({"ScenarioBuilder.jpg", img});
     }
     {   // Scenario chooser: space with a distant world.
-        QImage img = darkSpace(1024, 768, 402, 0.35, 0);
+        QImage img = darkSpace(1024, 768, 402, 0.2, 0);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        QImage planet = bigPlanet(900, 403, 2, 250);
-        p.setOpacity(0.45);
-        p.drawImage(QPointF(-420, 420), planet);
-        p.setOpacity(1);
+        p.drawImage(QPointF(620, 480), bigPlanet(900, 403, 2, 225));
+        p.fillRect(img.rect(), QColor(0, 0, 0, 150));
         vignette(p, 1024, 768, 0.7);
         out.push_back({"ScenarioChooser.jpg", img});
     }
     {   // Options: a dim planet limb.
-        QImage img = darkSpace(1024, 768, 404, 0.4, 1);
+        QImage img = darkSpace(1024, 768, 404, 0.25, 2);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(0.5);
         p.drawImage(QPointF(560, 380), bigPlanet(1000, 405, 3, 220));
-        p.setOpacity(1);
+        p.fillRect(img.rect(), QColor(0, 0, 0, 130));
         vignette(p, 1024, 768, 0.7);
         out.push_back({"Options.jpg", img});
     }
@@ -828,23 +827,57 @@ std::vector<NamedImage> screenBackgrounds(const std::vector<ShipDef>& ships) {
         vignette(p, 1024, 768, 0.6);
         out.push_back({"Controllers.jpg", img});
     }
-    {   // End of game: the glow of a distant battle's last explosion.
+    {   // End of game: the last ship of a battle breaking apart.
         QImage img = darkSpace(800, 600, 407, 0.3, 1);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        glowBall(p, {400, 150}, 260, QColor(160, 70, 30));
-        glowBall(p, {400, 150}, 90, QColor(255, 170, 80));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF blastAt(400, 100);
+        glowBall(p, blastAt, 300, QColor(120, 50, 20));
+        if (const ShipDef* d = findShip(ships, "Vorthan Dominator")) {
+            const int n = 220;
+            const QImage hull = renderShipLarge(d->art, n, 0);
+            // Two halves drifting apart from a jagged break across the hull.
+            QPainterPath bow;
+            bow.moveTo(0, 0); bow.lineTo(n, 0); bow.lineTo(n, 104); bow.lineTo(150, 116); bow.lineTo(118, 100);
+            bow.lineTo(90, 122); bow.lineTo(52, 106); bow.lineTo(0, 118); bow.closeSubpath();
+            QPainterPath all;
+            all.addRect(0, 0, n, n);
+            const QPainterPath stern = all.subtracted(bow);
+            for (const auto& [part, at, turn] : {std::tuple{bow, QPointF(245, 135), -38.0}, std::tuple{stern, QPointF(575, 25), 24.0}}) {
+                QImage piece(n, n, QImage::Format_ARGB32_Premultiplied);
+                piece.fill(Qt::transparent);
+                QPainter q(&piece);
+                q.setClipPath(part);
+                q.drawImage(0, 0, hull);
+                q.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+                q.fillRect(piece.rect(), QColor(30, 12, 4, 90));
+                q.end();
+                p.save();
+                p.translate(at);
+                p.rotate(turn);
+                p.drawImage(QPointF(-n / 2.0, -n / 2.0), piece);
+                p.restore();
+            }
+        }
+        const auto frames = explosionFrames();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        const double bs = 250;
+        p.drawImage(QRectF(blastAt.x() - bs / 2, blastAt.y() - bs / 2, bs, bs), keyedToAlpha(frames[4].img));
+        p.restore();
+        glowBall(p, blastAt, 150, QColor(255, 140, 60));
         Rng rng(408);
         p.setPen(Qt::NoPen);
-        for (int i = 0; i < 60; ++i) {
-            const double a = rng.range(0, 2 * M_PI), r = rng.range(60, 380);
-            p.setBrush(QColor(90 + rng.below(80), 70, 60));
-            p.drawEllipse(QPointF(400 + std::cos(a) * r, 150 + std::sin(a) * r * 0.8), rng.range(0.8, 2.5), rng.range(0.6, 1.8));
+        for (int i = 0; i < 80; ++i) {
+            const double a = rng.range(0, 2 * M_PI), r = rng.range(90, 390);
+            p.setBrush(QColor(110 + rng.below(90), 80, 60));
+            p.drawEllipse(blastAt + QPointF(std::cos(a) * r, std::sin(a) * r * 0.7), rng.range(0.8, 2.8), rng.range(0.6, 2.0));
         }
         QLinearGradient shade(0, 180, 0, 430);
         shade.setColorAt(0, QColor(0, 0, 0, 0));
-        shade.setColorAt(0.3, QColor(0, 0, 0, 150));
-        shade.setColorAt(0.7, QColor(0, 0, 0, 150));
+        shade.setColorAt(0.3, QColor(0, 0, 0, 170));
+        shade.setColorAt(0.7, QColor(0, 0, 0, 170));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(0, 180, 800, 250, shade);
         frame(p, 800, 600, QColor(110, 80, 50));
