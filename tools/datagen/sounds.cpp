@@ -48,7 +48,8 @@ double env(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-std::vector<uint8_t> toWav(Samples s) {
+// `drive` above 1 compresses the loud start of a noisy sound so its body is heard.
+std::vector<uint8_t> toWav(Samples s, double drive = 1.0) {
     // Fade the ends so no sound starts or stops with a click, then normalise.
     const size_t fade = std::min<size_t>(s.size() / 4, kRate / 200);
     for (size_t i = 0; i < fade; ++i) {
@@ -57,6 +58,11 @@ std::vector<uint8_t> toWav(Samples s) {
     }
     double peak = 1e-9;
     for (double v : s) peak = std::max(peak, std::abs(v));
+    if (drive > 1.0) {
+        for (double& v : s) v = std::tanh(drive * v / peak);
+        peak = 1e-9;
+        for (double v : s) peak = std::max(peak, std::abs(v));
+    }
     const double scale = 0.85 / peak;
     std::vector<uint8_t> w;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
@@ -333,7 +339,10 @@ std::vector<Sound> allSounds() {
         {"Destroyed_Small", [] { return blast(53, 1.0, 0.25, 3200, 0); }},
     };
     std::vector<Sound> out;
-    for (const auto& [name, make] : makers) out.push_back({name, toWav(make())});
+    for (const auto& [name, make] : makers) {
+        const bool noisy = name.rfind("Damaged_", 0) == 0 || name.rfind("Destroyed_", 0) == 0;
+        out.push_back({name, toWav(make(), noisy ? 3.0 : 1.0)});
+    }
     return out;
 }
 
