@@ -13,7 +13,7 @@ namespace gen {
 
 // How a class is drawn: a hull family, its size within the 71 x 71 picture
 // (1.0 fills it) and a variant of the family.
-struct ShipArtSpec {
+struct ShipLook {
     std::string style;
     double size = 0.8;
     int variant = 0;
@@ -22,7 +22,7 @@ struct ShipArtSpec {
 struct ShipDef {
     std::string file;          // ship file name without ".shp"
     ShipFileRecord rec;
-    ShipArtSpec art;
+    ShipLook art;
     std::filesystem::path source;
 };
 

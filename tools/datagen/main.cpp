@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <cstdio>
 #include <memory>
-#include <map>
+#include <algorithm>
 #include <set>
 
 #include "defs.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         for (const auto& d : ships) out.record("Ships/" + d.file + ".shp", d.rec);
 
         // Ship pictures: the generic set, then each class.
-        const gen::ShipArtSpec genericArt{"generic", 0.8, 0};
+        const gen::ShipLook genericArt{"generic", 0.8, 0};
         for (int k = 1; k <= 6; ++k)
             out.image("Bmps/ShipBmps/generic_" + std::to_string(k) + ".bmp", gen::renderSprite(genericArt, k));
         for (const auto& d : ships) {
@@ -180,7 +180,6 @@ QImage contactSheet(const gen::Output& out, const std::vector<gen::ShipDef>& shi
     y += rowH + 30;
     // Start-up pictures and backdrops as thumbnails.
     x = 10;
-    for (const auto& e : std::filesystem::directory_iterator(bmps / "Startup")) (void)e;
     std::vector<std::filesystem::path> thumbs;
     for (const char* sub : {"Startup", "Backdrops", "Screens"}) {
         std::vector<std::filesystem::path> files;

@@ -284,7 +284,7 @@ Shape generic(int) {
     return s;
 }
 
-Shape buildShape(const ShipArtSpec& a) {
+Shape buildShape(const ShipLook& a) {
     if (a.style == "concord") return concord(a.variant);
     if (a.style == "vorthan") return vorthan(a.variant);
     if (a.style == "saurid") return saurid(a.variant);
@@ -383,7 +383,7 @@ constexpr double kSpriteRadius = 33.0;  // pixels from the centre the largest cl
 
 double facingAngle(int facing) { return (facing - 2) * 60.0; }
 
-QImage renderSprite(const ShipArtSpec& art, int facing) {
+QImage renderSprite(const ShipLook& art, int facing) {
     const Shape s = buildShape(art);
     const int n = kSprite * kSuper;
     QImage big(n, n, QImage::Format_ARGB32_Premultiplied);
@@ -430,7 +430,7 @@ QImage renderSprite(const ShipArtSpec& art, int facing) {
     return out;
 }
 
-QImage renderShipLarge(const ShipArtSpec& art, int sizePx, double angleDeg) {
+QImage renderShipLarge(const ShipLook& art, int sizePx, double angleDeg) {
     const Shape s = buildShape(art);
     QImage img(sizePx, sizePx, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -444,7 +444,7 @@ QImage renderShipLarge(const ShipArtSpec& art, int sizePx, double angleDeg) {
     return img;
 }
 
-void paintShipOutline(QPainter& p, const ShipArtSpec& art, QPointF centre, double radius, double angleDeg,
+void paintShipOutline(QPainter& p, const ShipLook& art, QPointF centre, double radius, double angleDeg,
                       const QColor& colour, double penWidth) {
     const Shape s = buildShape(art);
     const double pxPerUnit = radius / maxRadius(s);

@@ -12,15 +12,15 @@ namespace gen {
 
 // The 71 x 71 map picture of a class for facing 1..6: pure black background,
 // no pure-black pixel on the ship.
-QImage renderSprite(const ShipArtSpec& art, int facing);
+QImage renderSprite(const ShipLook& art, int facing);
 
 // The ship on a transparent image of side `sizePx`, turned `angleDeg`
 // clockwise from bow-up, for composed pictures.
-QImage renderShipLarge(const ShipArtSpec& art, int sizePx, double angleDeg);
+QImage renderShipLarge(const ShipLook& art, int sizePx, double angleDeg);
 
 // Draws the ship's outline only, in `colour`, centred on `centre` with the
 // given radius; used for blueprint-like backgrounds.
-void paintShipOutline(QPainter& p, const ShipArtSpec& art, QPointF centre, double radius, double angleDeg,
+void paintShipOutline(QPainter& p, const ShipLook& art, QPointF centre, double radius, double angleDeg,
                       const QColor& colour, double penWidth);
 
 // Clockwise screen rotation of facing 1..6 (facing 2 is bow-up).

@@ -131,8 +131,7 @@ QImage starfield(int w, int h, uint32_t seed, double density, double nebula, int
 namespace {
 
 struct PlanetLook {
-    RGBf low, high, extra;
-    RGBf rim;          // atmosphere
+    RGBf rim;  // atmosphere
     double rimStrength;
 };
 
@@ -191,13 +190,13 @@ RGBf planetSurface(int kind, double u, double v, uint32_t seed, double& emissive
 
 PlanetLook planetLook(int kind) {
     switch (kind) {
-        case 0: return {{}, {}, {}, {90, 150, 255}, 1.0};
-        case 1: return {{}, {}, {}, {255, 170, 110}, 0.5};
-        case 2: return {{}, {}, {}, {170, 220, 255}, 0.7};
-        case 3: return {{}, {}, {}, {255, 220, 170}, 0.5};
-        case 6: return {{}, {}, {}, {200, 160, 255}, 0.6};
-        case 4: return {{}, {}, {}, {255, 90, 40}, 0.4};
-        default: return {{}, {}, {}, {0, 0, 0}, 0.0};
+        case 0: return {{90, 150, 255}, 1.0};
+        case 1: return {{255, 170, 110}, 0.5};
+        case 2: return {{170, 220, 255}, 0.7};
+        case 3: return {{255, 220, 170}, 0.5};
+        case 6: return {{200, 160, 255}, 0.6};
+        case 4: return {{255, 90, 40}, 0.4};
+        default: return {{0, 0, 0}, 0.0};
     }
 }
 
@@ -345,7 +344,7 @@ QImage asteroidImage(int w, int h, uint32_t seed, int count, double minR, double
     return fromBuffer(buf, cover, w, h);
 }
 
-QImage stationImage(int size, uint32_t seed, int variant) {
+QImage stationImage(int size, int variant) {
     const int S = 4, n = size * S;
     QImage big(n, n, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
@@ -359,7 +358,6 @@ QImage stationImage(int size, uint32_t seed, int variant) {
     metal.setColorAt(0.5, QColor(150, 155, 165));
     metal.setColorAt(1, QColor(70, 74, 84));
     const QPen edge(QColor(40, 42, 50), 1.2 * px);
-    Rng rng(seed);
     if (variant == 0) {
         // Solar wings.
         for (int k = 0; k < 2; ++k) {
@@ -444,7 +442,6 @@ QImage stationImage(int size, uint32_t seed, int variant) {
             p.drawEllipse(QPointF(std::cos(k * M_PI / 3) * 0.4, std::sin(k * M_PI / 3) * 0.4), 0.9 * px, 0.9 * px);
         }
     }
-    (void)rng;
     p.end();
     return keyFromAlpha(big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 100);
 }
@@ -463,8 +460,8 @@ std::vector<NamedImage> mapFeatures() {
         {"Asteroids-Field.bmp", asteroidImage(120, 110, 108, 11, 6, 20, 225)},
         {"Asteroids-Cluster.bmp", asteroidImage(90, 84, 109, 6, 7, 24, 225)},
         {"Asteroid-Large.bmp", asteroidImage(76, 70, 110, 1, 30, 33, 225)},
-        {"Station-Orbital.bmp", stationImage(110, 111, 0)},
-        {"Station-Platform.bmp", stationImage(72, 112, 1)},
+        {"Station-Orbital.bmp", stationImage(110, 0)},
+        {"Station-Platform.bmp", stationImage(72, 1)},
     };
 }
 
@@ -720,7 +717,7 @@ std::vector<NamedImage> startupPictures(const std::vector<ShipDef>& ships) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QPointF(620, -180), bigPlanet(520, 306, 1, 230));
-        drawKeyedAt(p, stationImage(200, 307, 0), {250, 170}, 1.0);
+        drawKeyedAt(p, stationImage(200, 0), {250, 170}, 1.0);
         placeShip(p, ships, "Merchant Hauler", {480, 300}, 200, 110);
         placeShip(p, ships, "Merchant Hauler", {380, 420}, 200, 110);
         placeShip(p, ships, "Merchant Runner", {700, 440}, 120, 110);
