@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "shell/headless.h"
+#include "support/battle_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct HeadlessFixture : ::testing::Test {
+    TempDataFolder data;
+    headless::BattleSpec spec;
+
+    HeadlessFixture() {
+        WriteShipFile(data.path(), "Cruiser", TestShipRecord(30, 20));
+        WriteShipFile(data.path(), "Frigate", TestShipRecord(20, 14));
+        auto r = EmptyScenario();
+        r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 10, 4, "Resolute", "Hale");
+        r.ShipSlots[1] = ShipSlot("Frigate", 2, 22, 50, 1, "Swift", "Moro");
+        WriteScenario(data.path(), "Duel.scn", r);
+        spec.dataFolder = data.path();
+        spec.scenarioFile = "Duel.scn";
+        spec.seed = 7;
+        spec.maxTurns = 3;
+    }
+};
+
+}  // namespace
+
+TEST_F(HeadlessFixture, QuietOpponentPlaysTheTurnsAndTheLogsKeepTheirFormat) {
+    const auto result = headless::RunBattle(spec);
+    ASSERT_TRUE(result.setUp);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(result.turns, 3);
+    EXPECT_FALSE(result.gameOver);
+    EXPECT_EQ(result.winner, -1);
+    ASSERT_EQ(result.ships.size(), 2u);
+    EXPECT_EQ(result.ships[0].shipName, "Resolute");
+    EXPECT_EQ(result.ships[1].side, 1);
+    const std::regex line(R"(\d{2}\.\d\.\d{3}  \[(DAMA|SHLD|SENS|FIRE|OFCR|REPR|POWR)\].*)");
+    for (const auto& ship : result.ships) {
+        int entry = 0;
+        for (const auto& l : ship.log) {
+            EXPECT_TRUE(std::regex_match(l, line)) << ship.shipName << ": " << l;
+            EXPECT_EQ(std::stoi(l.substr(5, 3)), ++entry) << l;
+            EXPECT_LE(std::stoi(l.substr(0, 2)), 3) << l;
+        }
+        EXPECT_EQ(ship.status, 0);
+    }
+}
+
+TEST_F(HeadlessFixture, SameSeedSameBattle) {
+    const auto a = headless::RunBattle(spec);
+    const auto b = headless::RunBattle(spec);
+    ASSERT_EQ(a.ships.size(), b.ships.size());
+    for (size_t i = 0; i < a.ships.size(); ++i) EXPECT_EQ(a.ships[i].log, b.ships[i].log);
+}
+
+TEST_F(HeadlessFixture, RefusedScenarioReportsItsMessage) {
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 10, 4);
+    WriteScenario(data.path(), "Lonely.scn", r);
+    spec.scenarioFile = "Lonely.scn";
+    const auto result = headless::RunBattle(spec);
+    EXPECT_FALSE(result.setUp);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.turns, 0);
+}
+
+TEST(Winner, FromTheSidesLeftAndTheEscapes) {
+    struct Case {
+        uint8_t left[4];
+        bool escaped[4];
+        int winner;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{255, 255, 0, 0}, {}, -1, "There are no survivors--nice feat of karmic balance."},
+        {{255, 2, 0, 0}, {}, 1, "Side 2 has destroyed all opposition and is victorious!"},
+        {{3, 1, 0, 0}, {}, 0, "Side 1 has the most surviving ships and is victorious!"},
+        {{2, 2, 0, 0}, {}, 1, "Side 2 has the most surviving ships and is victorious!"},
+        {{3, 1, 0, 0}, {false, true}, 1, "Side 2 has escaped and is victorious!"},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        g.byNumSides = 2;
+        for (int s = 0; s < 4; ++s) {
+            g.bySideShipsLeft[s] = c.left[s];
+            g.bSideEscaped[s] = c.escaped[s];
+        }
+        const auto [winner, text] = headless::fnDetermineWinner(g);
+        EXPECT_EQ(winner, c.winner);
+        EXPECT_EQ(text, c.text);
+    }
+}
