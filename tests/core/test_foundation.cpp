@@ -62,3 +62,57 @@ TEST(Paths, SafeJoinStaysInsideItsFolder) {
     EXPECT_FALSE(paths::safeJoin(ships, "..\\x"));
     EXPECT_TRUE(paths::safeJoin(ships, "Cruiser.shp"));
 }
+
+TEST(ShipLog, PrefixGrowsFromTurn100AndThe1000thEntry) {
+    struct Case { int16_t turn, phase; int before; const char* line; const char* prefix; };
+    const Case cases[] = {
+        {1, -1, 0, "01.0.001  [POWR]x", "01.0.001"},       // power allocation shows phase 0
+        {4, 1, 2, "04.2.003  [POWR]x", "04.2.003"},
+        {12, 4, 0, "12.5.001  [POWR]x", "12.5.001"},
+        {100, 0, 0, "100.1.001  [POWR]x", "100.1.001"},
+        {3, 2, 999, "03.3.1000  [POWR]x", "03.3.1000"},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        ShipClass& s = ShipFixture(g, 0).ship();
+        for (int i = 0; i < c.before; ++i) s.AddEntryToLog(std::string_view("[SENS]filler"));
+        g.iTurnNumber = c.turn;
+        g.iCurPhase = c.phase;
+        s.AddEntryToLog(std::string_view("[POWR]x"));
+        const int16_t u = static_cast<int16_t>(c.before + 2);
+        EXPECT_EQ(s.GetLogEntryUpperBound(), std::to_string(u));
+        const std::string line = s.GetLogEntry(u);
+        EXPECT_EQ(line, c.line);
+        const auto parts = SplitLogLine(line);
+        EXPECT_EQ(parts.prefix, c.prefix);
+        EXPECT_EQ(parts.tag, "[POWR]");
+        EXPECT_EQ(parts.text, "x");
+    }
+}
+
+TEST(ShipLog, OwnNameRule) {
+    struct Case { const char* name; const char* text; const char* stored; };
+    const Case cases[] = {
+        {"Valor", "Valor: [DAMA]hit", "[DAMA]hit"},
+        {"Valor", "Valor:[DAMA]hit", "DAMA]hit"},           // one character after the colon goes
+        {"Valor", "Valor:", ""},
+        {"Valor", "Valor:\xC3\xA9[FIRE]x", "[FIRE]x"},       // a whole character, not one byte
+        {"", ": [FIRE]x", "[FIRE]x"},                          // no name: the colon and one more
+        {"", "[FIRE]x", "[FIRE]x"},
+        {"Valor", "valor: [FIRE]x", "valor: [FIRE]x"},         // case counts
+        {"Valor", "Vigil: [FIRE]x", "Vigil: [FIRE]x"},         // another ship's name
+        {"Valor", "Valor [FIRE]x", "Valor [FIRE]x"},
+        {"Valor", "Val", "Val"},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        ShipClass& s = ShipFixture(g, 0).name(c.name).ship();
+        std::string text = c.text;
+        s.AddEntryToLog(text);
+        EXPECT_EQ(text, c.stored) << c.text;
+        EXPECT_EQ(s.GetLogEntry(2), std::string("00.1.001  ") + c.stored) << c.text;
+        std::string viaDamage = c.text;
+        s.OutputDamageToMapForm(viaDamage);
+        EXPECT_EQ(viaDamage, c.stored) << c.text;
+    }
+}

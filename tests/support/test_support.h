@@ -150,3 +150,19 @@ struct MemorySettings : ISettingsStore {
     std::vector<Entry> entries;
     std::vector<std::string> writes;  // keys in the order they were saved
 };
+
+// Screens that record the message boxes shown.
+struct RecordingScreens : IScreens {
+    void MessageBox(const std::string& text, const std::string& /*title*/ = "") override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+// A map display with a chosen ship picture size that counts redraws.
+struct RecordingMap : IMapDisplay {
+    int ShipPicWidth(uint8_t /*ship*/) override { return picWidth; }
+    int ShipPicHeight(uint8_t /*ship*/) override { return picHeight; }
+    void CustomRefresh() override { ++refreshes; }
+    void FlipBuffer() override { ++flips; }
+    int picWidth = 71, picHeight = 71;
+    int refreshes = 0, flips = 0;
+};

@@ -1,0 +1,155 @@
+// Hex geometry: range, arcs, the shield that faces an attacker, the nearest
+// enemy and whether a hex may be entered. These run inside the computer's
+// movement search, so they stay allocation-free and keep no state: positions
+// are read straight from the ships each time.
+#include <algorithm>
+#include <cstdlib>
+
+#include "rules/assessments.h"
+#include "rules/hex.h"
+#include "rules/numeric.h"
+#include "shell/game.h"
+
+namespace modAssessments {
+
+namespace {
+
+constexpr int kShipSlots = 20;
+
+int shipLoopEnd(const Game& g) { return std::min<int>(g.byNumShips, static_cast<int>(g.Ships.size())); }
+
+// Arc code of the point (X, Y) seen from the observer.
+uint8_t arcCodeAt(const ShipClass& o, int X, int Y) {
+    const int F = o.Facing;
+    const int dX = X - o.Xpos;
+    const int dY = Y - o.Ypos;
+    if ((dX == 0 && dY == 0) || F < 1 || F > 6) return 0;
+
+    uint8_t code = 0;
+    const int sF = hex::sideValue(F, dX, dY);
+    if (sF > 0) code |= 1;
+    else if (sF < 0) code |= 4;
+    if (hex::sideValue(F - 1, dX, dY) < 0 && hex::sideValue(F + 1, dX, dY) > 0) code |= 2;
+    if (hex::sideValue(F - 2, dX, dY) > 0 && hex::sideValue(F + 2, dX, dY) < 0) code |= 8;
+    return code;
+}
+
+// 0-based index of the target's shield that faces absolute direction `dir`.
+int shieldIndexFacing(int facing, int dir) { return num::modNonNeg(dir - facing + 1, 6); }
+
+}  // namespace
+
+uint8_t fnGetRange(const Game& g, uint8_t a, uint8_t b) {
+    const ShipClass& A = g.Ships[a];
+    const ShipClass& B = g.Ships[b];
+    const int DX = num::wrapU8(std::abs(A.Xpos - B.Xpos));
+    const int DY = num::wrapU8(std::abs(A.Ypos - B.Ypos));
+    const int C = DX / 2;
+    return num::wrapU8(DY <= C ? C : C + (DY - C) / 2);
+}
+
+uint8_t fnGetArcCode(const Game& g, uint8_t observer, uint8_t target) {
+    const ShipClass& t = g.Ships[target];
+    return arcCodeAt(g.Ships[observer], t.Xpos, t.Ypos);
+}
+
+uint8_t fnGetArcCodeOfHex(const Game& g, uint8_t observer, int16_t X, int16_t Y) {
+    return arcCodeAt(g.Ships[observer], X, Y);
+}
+
+int16_t fnGetShieldFacing(Game& g, uint8_t attacker, uint8_t target) {
+    const ShipClass& a = g.Ships[attacker];
+    const ShipClass& t = g.Ships[target];
+    const int F = t.Facing;
+    const int dX = a.Xpos - t.Xpos;
+    const int dY = a.Ypos - t.Ypos;
+
+    // Direction sector of the attacker; the last test that holds wins.
+    int D = 0;
+    if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
+    if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
+    if (2 * dY >= -3 * dX && dY <= 0) D = 3;
+    if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
+    if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
+    if (2 * dY <= -3 * dX && dY >= 0) D = 6;
+
+    const auto shieldFacing = [&](int dir) { return t.GetShield(static_cast<uint8_t>(shieldIndexFacing(F, dir))); };
+
+    if (dX == 0 && dY == 0) {
+        // Same hex: the shields facing directions 5 and 6 decide between sectors 3 and 4.
+        const int s5 = shieldFacing(5);
+        const int s6 = shieldFacing(6);
+        if (s5 > s6) {
+            D = 3;
+        } else if (s5 < s6) {
+            D = 4;
+        } else {
+            g.fnRandom(1);
+            g.fnRandom(1);
+            D = g.fnRandom(1) == 0 ? 3 : 4;
+        }
+    } else {
+        // On a boundary ray the stronger of the two shields takes the hit;
+        // a draw of 0 picks the first sector of the pair, 1 the second.
+        int first = 0, second = 0;
+        if (dY == 0) {
+            if (dX > 0) { first = 3; second = 4; }
+            else { first = 1; second = 6; }
+        } else if (2 * dY == -3 * dX) {
+            if (dY < 0) { first = 2; second = 3; }
+            else { first = 5; second = 6; }
+        } else if (2 * dY == 3 * dX) {
+            if (dY < 0) { first = 1; second = 2; }
+            else { first = 4; second = 5; }
+        }
+        if (first != 0) {
+            const int sFirst = shieldFacing(first);
+            const int sSecond = shieldFacing(second);
+            if (sFirst > sSecond) D = first;
+            else if (sFirst < sSecond) D = second;
+            else D = g.fnRandom(1) == 0 ? first : second;
+        }
+    }
+
+    return static_cast<int16_t>(num::modNonNeg(D - F + 1, 6) + 1);
+}
+
+uint8_t fnGetNearestEnemy(const Game& g, uint8_t ship) {
+    const int n = shipLoopEnd(g);
+    const uint8_t side = g.Ships[ship].Side;
+
+    uint8_t candidate = 0;
+    for (int i = 0; i < n; ++i)
+        if (g.Ships[i].Status == 0 && g.Ships[i].Side != side) candidate = static_cast<uint8_t>(i);
+
+    for (int i = 0; i < n; ++i) {
+        const ShipClass& s = g.Ships[i];
+        if (i != ship && s.Side != side && s.Status == 0 &&
+            fnGetRange(g, ship, static_cast<uint8_t>(i)) < fnGetRange(g, ship, candidate))
+            candidate = static_cast<uint8_t>(i);
+    }
+    return candidate;
+}
+
+bool fnIsBlockedAhead(const Game& g, uint8_t ship) {
+    const ShipClass& s = g.Ships[ship];
+    const int X = s.Xpos + hex::stepX(s.Facing);
+    const int Y = s.Ypos + hex::stepY(s.Facing);
+    for (const MapElementClass& m : g.MapElements)
+        if (m.BlocksMovementFlag && m.Xpos == X && m.Ypos == Y) return true;
+    return false;
+}
+
+bool fnIsHexFree(const Game& g, int16_t X, int16_t Y) {
+    if (!g.optStackingAllowed) {
+        for (int i = 0; i < kShipSlots; ++i) {
+            const ShipClass& s = g.Ships[i];
+            if (s.Status == 0 && s.Xpos == X && s.Ypos == Y) return false;
+        }
+    }
+    for (const MapElementClass& m : g.MapElements)
+        if (m.BlocksMovementFlag && m.Xpos == X && m.Ypos == Y) return false;
+    return true;
+}
+
+}  // namespace modAssessments
