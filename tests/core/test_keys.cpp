@@ -11,8 +11,8 @@ namespace {
 
 struct KeysFixture : ::testing::Test {
     Game g;
-    RecordingScreens screens;
-    RecordingMap map;
+    TurnScreens screens;
+    TurnMap map;
 
     KeysFixture() {
         g.svc.screens = &screens;
@@ -159,7 +159,7 @@ TEST_F(KeysFixture, LetterKeysToggleTheDisplayFlagsWhateverTheModifier) {
 
 TEST(HumanTurn, PowerScreenOffersTheBonusAndEnginePowerIsRestored) {
     Game g;
-    RecordingScreens screens;
+    TurnScreens screens;
     g.svc.screens = &screens;
     ShipFixture(g, 0).power(20).human();
     ShipFixture(g, 1).power(30).human();
@@ -189,8 +189,8 @@ TEST(HumanTurn, PowerScreenOffersTheBonusAndEnginePowerIsRestored) {
 
 TEST(HumanTurn, MovementRunsOncePerPhase) {
     Game g;
-    RecordingScreens screens;
-    RecordingMap map;
+    TurnScreens screens;
+    TurnMap map;
     g.svc.screens = &screens;
     g.svc.map = &map;
     ShipFixture(g, 0).human();

@@ -13,7 +13,7 @@ namespace {
 struct SetupFixture : ::testing::Test {
     TempDataFolder data;
     Game g;
-    RecordingScreens screens;
+    TurnScreens screens;
 
     SetupFixture() {
         g.SetProgramFolder(data.path());

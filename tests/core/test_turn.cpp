@@ -11,8 +11,8 @@ namespace {
 
 struct TurnFixture : ::testing::Test {
     Game g;
-    RecordingScreens screens;
-    RecordingMap map;
+    TurnScreens screens;
+    TurnMap map;
     ScriptedOpponent ai;
 
     TurnFixture() {

@@ -69,7 +69,7 @@ inline void WriteScenario(const std::filesystem::path& root, const std::string& 
 }
 
 // Screens that record the order of what was shown and can act while "open".
-struct RecordingScreens : IScreens {
+struct TurnScreens : IScreens {
     std::vector<std::string> calls;
     std::vector<std::string> messages;
     std::function<void(const std::string&)> onShow;  // called with the screen's name while it is open
@@ -96,7 +96,7 @@ struct RecordingScreens : IScreens {
     void ShowCallerAgain() override { shown("ShowCallerAgain"); }
 };
 
-struct RecordingMap : IMapDisplay {
+struct TurnMap : IMapDisplay {
     int refreshes = 0;
     std::vector<std::string> calls;
     void CustomRefresh() override { ++refreshes; calls.push_back("CustomRefresh"); }

@@ -8,6 +8,7 @@
 #include "rules/assessments.h"
 #include "shell/game.h"
 #include "TEMP_stubs_issue8.h"
+#include "rules/main_module.h"
 
 namespace modGameSequence {
 

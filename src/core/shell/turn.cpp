@@ -4,6 +4,9 @@
 #include "rules/numeric.h"
 #include "shell/game.h"
 #include "shell/human_turn.h"
+#include "shell/sensors.h"
+#include "shell/skill_phase.h"
+#include "shell/victory.h"
 
 namespace modAssessments {
 
