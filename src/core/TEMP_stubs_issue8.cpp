@@ -21,7 +21,6 @@ void subAnimateExplosion(Game&, uint8_t) {}
 
 void ShipClass::subLogPowerAllocation() {}
 void ShipClass::subChooseWeaponsToFire() {}
-void ShipClass::PlayAndClearDamageScripts() {}
 bool ShipClass::fnNeedsRepair() { return false; }
 void ShipClass::fnAI_DoRepairs() {}
 void ShipClass::fnClearJustDamagedFlags() {}
