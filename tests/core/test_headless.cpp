@@ -47,7 +47,29 @@ TEST_F(HeadlessFixture, QuietOpponentPlaysTheTurnsAndTheLogsKeepTheirFormat) {
             EXPECT_LE(std::stoi(l.substr(0, 2)), 3) << l;
         }
         EXPECT_EQ(ship.status, 0);
+        EXPECT_FALSE(ship.log.empty()) << ship.shipName;
     }
+}
+
+TEST_F(HeadlessFixture, EscapeEndsTheBattleWithTheEscapedSideAsWinner) {
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 60, 4, "Runner", "Hale");
+    r.ShipSlots[0].EscapeFlag = 1;
+    r.ShipSlots[1] = ShipSlot("Frigate", 2, 22, 10, 1, "Chaser", "Moro");
+    WriteScenario(data.path(), "Escape.scn", r);
+    spec.scenarioFile = "Escape.scn";
+    ScriptedOpponent opponent;
+    opponent.onAllocate = [](Game& g, uint8_t s) { g.Ships[s].MovementPoints = 5; };
+    opponent.onMove = [](Game& g, uint8_t s) { if (s == 0) g.Ships[0].Ypos = static_cast<int16_t>(g.Ships[0].Ypos + 8); };
+    spec.opponent = &opponent;
+    const auto result = headless::RunBattle(spec);
+    ASSERT_TRUE(result.setUp);
+    EXPECT_TRUE(result.gameOver);
+    EXPECT_EQ(result.turns, 1);
+    EXPECT_EQ(result.winner, 0);
+    EXPECT_EQ(result.winnerText, "Side 1 has escaped and is victorious!");
+    EXPECT_EQ(result.ships[0].status, 8);
+    EXPECT_NE(result.ships[0].log.back().find("[FIRE]Successfully escaped"), std::string::npos);
 }
 
 TEST_F(HeadlessFixture, SameSeedSameBattle) {
