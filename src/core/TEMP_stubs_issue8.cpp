@@ -7,8 +7,6 @@
 
 namespace modMainModule {
 void subPlayButtonSound(Game&, uint8_t) {}
-void subResolveFire(Game&, uint8_t, uint8_t) {}
-int fnHumanAnnounceFire(Game&, uint8_t) { return 0; }
 }  // namespace modMainModule
 
 namespace modPauses {
@@ -18,9 +16,3 @@ void subStandardPause(Game&) {}
 namespace modMyGraphics {
 void subAnimateExplosion(Game&, uint8_t) {}
 }
-
-void ShipClass::subLogPowerAllocation() {}
-void ShipClass::subChooseWeaponsToFire() {}
-bool ShipClass::fnNeedsRepair() { return false; }
-void ShipClass::fnAI_DoRepairs() {}
-void ShipClass::fnClearJustDamagedFlags() {}

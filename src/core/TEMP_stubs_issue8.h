@@ -7,8 +7,6 @@ class Game;
 
 namespace modMainModule {
 void subPlayButtonSound(Game& g, uint8_t ship);
-void subResolveFire(Game& g, uint8_t firer, uint8_t target);
-int fnHumanAnnounceFire(Game& g, uint8_t ship);
 }  // namespace modMainModule
 
 namespace modPauses {

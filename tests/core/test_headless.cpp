@@ -47,7 +47,53 @@ TEST_F(HeadlessFixture, QuietOpponentPlaysTheTurnsAndTheLogsKeepTheirFormat) {
             EXPECT_LE(std::stoi(l.substr(0, 2)), 3) << l;
         }
         EXPECT_EQ(ship.status, 0);
-        EXPECT_FALSE(ship.log.empty()) << ship.shipName;
+        std::vector<std::string> powerLines;
+        for (const auto& l : ship.log)
+            if (l.find("[POWR]") != std::string::npos) powerLines.push_back(l.substr(0, 5));
+        EXPECT_EQ(powerLines, (std::vector<std::string>{"01.0.", "02.0.", "03.0."})) << ship.shipName;
+    }
+}
+
+TEST_F(HeadlessFixture, ShipsThatFireFightItOutToAWinner) {
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 10, 5, "Resolute", "Hale");
+    r.ShipSlots[1] = ShipSlot("Frigate", 2, 20, 18, 2, "Swift", "Moro");
+    WriteScenario(data.path(), "Brawl.scn", r);
+    spec.scenarioFile = "Brawl.scn";
+    spec.maxTurns = 60;
+    ScriptedOpponent opponent;
+    opponent.onAllocate = [](Game& g, uint8_t s) {
+        auto& ship = g.Ships[s];
+        ship.AllocPwr = static_cast<int16_t>(ship.CurPower + ship.SkillBonus_Power);
+        ship.TransferPwrToBeam(5, 0);
+        ship.TransferPwrToTorp(0);
+    };
+    opponent.onFire = [](Game& g, uint8_t s) {
+        g.Ships[s].IsFiring = true;
+        g.Ships[s].WeaponTargetID = static_cast<uint8_t>(1 - s);
+        return 1;
+    };
+    spec.opponent = &opponent;
+    const auto result = headless::RunBattle(spec);
+    ASSERT_TRUE(result.setUp);
+    ASSERT_TRUE(result.gameOver);
+    EXPECT_LT(result.turns, 60);
+    int destroyed = 0;
+    for (const auto& ship : result.ships) {
+        bool fired = false;
+        for (const auto& l : ship.log) fired = fired || l.find("[FIRE]") != std::string::npos;
+        EXPECT_TRUE(fired) << ship.shipName;
+        if (ship.status == 8) {
+            ++destroyed;
+            EXPECT_NE(ship.log.back().find("[FIRE]FINAL LOG ENTRY: Vessel destroyed"), std::string::npos);
+        }
+    }
+    EXPECT_GE(destroyed, 1);
+    if (destroyed == 1) {
+        const int winner = result.ships[0].status == 8 ? 1 : 0;
+        EXPECT_EQ(result.winner, winner);
+        EXPECT_EQ(result.winnerText,
+                  "Side " + std::to_string(winner + 1) + " has destroyed all opposition and is victorious!");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "TEMP_stubs_issue8.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
+#include "rules/fire.h"
 #include "shell/human_turn.h"
 #include "shell/sensors.h"
 #include "shell/skill_phase.h"
