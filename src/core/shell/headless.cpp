@@ -1,6 +1,7 @@
 #include "shell/headless.h"
 
 #include "shell/game.h"
+#include "shell/options.h"
 #include "shell/setup.h"
 #include "shell/turn.h"
 
@@ -12,25 +13,6 @@ struct MessageCollector : IScreens {
     std::vector<std::string>* out = nullptr;
     void MessageBox(const std::string& text, const std::string&) override { out->push_back(text); }
 };
-
-void setDefaultOptions(Game& g) {
-    g.optDamageOutputSpeedMilSec = 1700;
-    g.optStandardPauseMSec = 1000;
-    g.optPieceSlide = true;
-    g.optBackdropEnabled = true;
-    g.optBackdropFileName = "Backdrop-Default.bmp";
-    g.optHexColor = 255;
-    g.ShowHexesOnMapFlag = false;
-    g.optSlideSpeed = 2;
-    g.optShowWeaponFireOutputDialog = true;
-    g.optFivePhases = true;
-    g.optEnableSkillPhase = true;
-    g.optCasualtiesProportionalToSuperstructure = true;
-    g.optShowWeaponAnimations = true;
-    g.ShowMovesFlag = true;
-    g.ShowShipNamesFlag = true;
-    g.ShowStatusBarsFlag = true;
-}
 }  // namespace
 
 std::pair<int, std::string> fnDetermineWinner(const Game& g) {
@@ -67,7 +49,10 @@ BattleResult RunBattle(const BattleSpec& spec) {
     g.svc.ai = spec.opponent;
     g.SetProgramFolder(spec.dataFolder);
     g.dice.seed(spec.seed);
-    setDefaultOptions(g);
+    modOptions::subSetDefaultOptions(g);
+    g.ShowMovesFlag = true;
+    g.ShowShipNamesFlag = true;
+    g.ShowStatusBarsFlag = true;
     g.byGameMode = 1;
     g.iCurPhase = 0;
     g.bReturnToMenu = false;

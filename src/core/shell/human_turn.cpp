@@ -1,8 +1,9 @@
 #include "shell/human_turn.h"
 
-#include "TEMP_stubs_issue8.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
+#include "shell/pauses.h"
+#include "shell/sounds.h"
 
 namespace modMainModule {
 

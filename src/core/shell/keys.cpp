@@ -1,7 +1,7 @@
 #include "shell/keys.h"
 
-#include "TEMP_stubs_issue8.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace modMainModule {
 

@@ -6,9 +6,8 @@
 #include "files/paths.h"
 #include "files/record_io.h"
 #include "rules/assessments.h"
-#include "shell/game.h"
-#include "TEMP_stubs_issue8.h"
 #include "rules/main_module.h"
+#include "shell/game.h"
 
 namespace modGameSequence {
 

@@ -1,10 +1,11 @@
 #include "shell/turn.h"
 
-#include "TEMP_stubs_issue8.h"
+#include "rules/animations.h"
+#include "rules/fire.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
-#include "rules/fire.h"
 #include "shell/human_turn.h"
+#include "shell/pauses.h"
 #include "shell/sensors.h"
 #include "shell/skill_phase.h"
 #include "shell/victory.h"
