@@ -208,3 +208,46 @@ TEST(HumanTurn, MovementRunsOncePerPhase) {
     EXPECT_EQ(screens.calls.size(), 1u);
     EXPECT_EQ(map.refreshes, 1);
 }
+
+TEST_F(KeysFixture, ClicksFollowTheCallerAndTheKey) {
+    TempDataFolder data;
+    GiveShipsSounds(g, data.path(), 3);
+    RecordingSound sound;
+    g.svc.sound = &sound;
+    g.byMovingShip = 0;
+    g.byFiringShip = 1;
+
+    // In the helm: H is silent, N and M click for the argument ship, Esc and F1 for the helm's ship.
+    press(keys::H, 0, 2);
+    press(keys::N, 0, 2);
+    press(keys::M, 0, 2);
+    press(keys::Escape, 0, 2);
+    press(keys::F1, 0, 2);
+    EXPECT_EQ(SoundNames(sound.played), (std::vector<std::string>{"click2", "click2", "click0", "click0"}));
+
+    // Elsewhere every key first clicks for the firing ship.
+    sound.played.clear();
+    press(keys::H, 0, 2, KeyCaller::ChooseTarget);
+    press(keys::Delete, 0, 2, KeyCaller::HumanAnnounceFire);
+    press(keys::C, 0, 2, KeyCaller::ChooseWeaponsToFire);
+    press(keys::F3, 0, 2, KeyCaller::ChooseTarget);
+    EXPECT_EQ(SoundNames(sound.played), (std::vector<std::string>{"click1", "click1", "click1", "click2", "click1", "click1"}));
+}
+
+TEST(HumanTurn, BeginTurnCardClicksAndTheMovePauses) {
+    Game g;
+    TempDataFolder data;
+    ShipFixture(g, 0).human();
+    ShipFixture(g, 1).human();
+    GiveShipsSounds(g, data.path(), 2);
+    RecordingSound sound;
+    RecordingPacer pacer;
+    g.svc.sound = &sound;
+    g.svc.pacer = &pacer;
+    g.optStandardPauseMSec = 700;
+    modMainModule::subHumanPowerAllocation(g, 1);
+    EXPECT_EQ(SoundNames(sound.played), std::vector<std::string>{"click1"});
+    modMainModule::subHumanMovement(g, 0);
+    modMainModule::subHumanMovement(g, 0);
+    EXPECT_EQ(pacer.waits, std::vector<int>{700});
+}

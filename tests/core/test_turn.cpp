@@ -241,3 +241,41 @@ TEST_F(TurnFixture, GameOverInMovementSkipsFireButNotRepairs) {
     EXPECT_EQ(g.iTurnNumber, 4);
     EXPECT_EQ(g.iCurPhase, 0);
 }
+
+TEST_F(TurnFixture, ADestroyedShipExplodesHiddenAndStaysOutOfPlay) {
+    TempDataFolder data;
+    add(0, 0);
+    add(1, 0);
+    add(2, 1);
+    GiveShipsSounds(g, data.path(), 3);
+    RecordingSound sound;
+    RecordingPacer pacer;
+    g.svc.sound = &sound;
+    g.svc.pacer = &pacer;
+    g.optStandardPauseMSec = 500;
+    g.Ships[1].Status = 2;
+    g.Ships[1].CurHull = 0;
+    g.Ships[2].Status = 1;  // engines out with power and hull left: no explosion
+    g.Ships[2].CurPower = 3;
+    std::vector<int> statusDuringFrames;
+    map.onExplosionFrame = [&](uint8_t s, int) { statusDuringFrames.push_back(g.Ships[s].Status); };
+    g.byMapScaleX = 60;
+    modGameSequence::subEndOfPhaseBookkeeping(g);
+    EXPECT_EQ(statusDuringFrames, std::vector<int>(14, 8));
+    EXPECT_EQ(SoundNames(sound.played), std::vector<std::string>{"boom1"});
+    EXPECT_EQ(pacer.waits, (std::vector<int>{500, 3, 0, 7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91}));
+    EXPECT_EQ(g.byMapScaleX, 60);
+    EXPECT_EQ(g.Ships[1].Status, 8);
+    EXPECT_EQ(g.Ships[2].Status, 8);
+    EXPECT_EQ(g.bySideShipsLeft[0], 1);
+    EXPECT_EQ(g.bySideShipsLeft[1], 255);  // its last ship gone: the victory check eliminated the side
+    EXPECT_TRUE(g.bGameOver);
+
+    statusDuringFrames.clear();
+    add(3, 1).ship().Status = 2;
+    g.Ships[3].CurHull = 0;
+    g.byGameMode = 2;
+    modGameSequence::subEndOfPhaseBookkeeping(g);
+    EXPECT_TRUE(statusDuringFrames.empty());  // no explosion in breeding
+    EXPECT_EQ(g.Ships[3].Status, 8);
+}

@@ -99,10 +99,35 @@ struct TurnScreens : IScreens {
 struct TurnMap : IMapDisplay {
     int refreshes = 0;
     std::vector<std::string> calls;
+    std::function<void(uint8_t, int)> onExplosionFrame;
     void CustomRefresh() override { ++refreshes; calls.push_back("CustomRefresh"); }
     void ShowMap() override { calls.push_back("ShowMap"); }
     void HideMap() override { calls.push_back("HideMap"); }
+    void ExplosionFrame(uint8_t ship, int frame) override {
+        calls.push_back("ExplosionFrame " + std::to_string(ship) + " " + std::to_string(frame));
+        if (onExplosionFrame) onExplosionFrame(ship, frame);
+    }
 };
+
+// Gives each ship its own button and death sound and writes the .wav files.
+inline void GiveShipsSounds(Game& g, const std::filesystem::path& root, int ships) {
+    g.SetProgramFolder(root);
+    for (int i = 0; i < ships; ++i) {
+        g.Ships[i].ButtonMainSound = "click" + std::to_string(i);
+        g.Ships[i].DeathSound = "boom" + std::to_string(i);
+        for (const auto& n : {g.Ships[i].ButtonMainSound, g.Ships[i].DeathSound}) {
+            const std::vector<uint8_t> riff = {'R', 'I', 'F', 'F'};
+            recio::writeOverFile(root / "Sounds" / (n + ".wav"), riff);
+        }
+    }
+}
+
+// The sound names played, without folder or extension.
+inline std::vector<std::string> SoundNames(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    for (const auto& p : paths) out.push_back(std::filesystem::path(p).stem().string());
+    return out;
+}
 
 // A computer opponent whose decisions a test scripts; records the calls.
 struct ScriptedOpponent : IComputerOpponent {
