@@ -261,3 +261,14 @@ TEST_F(SetupFixture, GarbledScenarioFileIsRefusedNotPlayed) {
     EXPECT_EQ(subSetupGame(g), SetupResult::ReturnToMenu);
     EXPECT_EQ(screens.messages.size(), 1u);
 }
+
+TEST_F(SetupFixture, MissingShipFileWithoutPlaceholderIsRefusedWithNoShipLeft) {
+    std::filesystem::remove(data.path() / "Ships" / "PlaceholderForMissing.shp");
+    auto r = TwoSides();
+    r.ShipSlots[1].ShipFileName = "Ghost";
+    EXPECT_EQ(setUp(r), SetupResult::ReturnToMenu);
+    ASSERT_EQ(screens.messages.size(), 2u);  // the missing ship, then the refusal
+    EXPECT_EQ(screens.messages[1].rfind("This scenario cannot be played: ", 0), 0u);
+    EXPECT_EQ(g.byNumShips, 0);
+    EXPECT_EQ(g.Ships[0].ShipName, "");
+}

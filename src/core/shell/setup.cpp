@@ -100,6 +100,11 @@ SetupResult subSetupGame(Game& g) {
                 ship.SetupShip(static_cast<uint8_t>(i), fileName, 1, static_cast<uint8_t>(slot.SideNumber - 1),
                                slot.Xpos, slot.Ypos, slot.Facing);
             } catch (const std::runtime_error&) {
+                // Neither the ship file nor the placeholder: no battle is left half set up.
+                g.ResetShips();
+                g.byNumShips = 0;
+                g.byNumSides = 0;
+                for (auto& left : g.bySideShipsLeft) left = 0;
                 return refuse(g, "the ship file \"" + slot.ShipFileName +
                                      "\" and the placeholder ship are both missing.");
             }

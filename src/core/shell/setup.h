@@ -14,8 +14,10 @@ enum class SetupResult {
 };
 
 // Sets up the game from g.sScenarioFileName in g.sScenariosPath for g.byGameMode.
-// A scenario that cannot be played is refused with a message before anything
-// of the running state changes, and g.bReturnToMenu is set.
+// A scenario file that cannot be read or played is refused with a message
+// before anything of the running state changes, and g.bReturnToMenu is set.
+// A ship file missing together with the placeholder ship is refused as well,
+// leaving no ship set up.
 SetupResult subSetupGame(Game& g);
 
 // Why a scenario cannot be played, or "" when it can: no ship, ships on fewer
