@@ -1,5 +1,7 @@
 #include "ai/default_strategy.h"
 
+#include "ai/strategy.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -40,28 +42,8 @@ StrategyRecord fnDefaultStrategy() {
                         SHIELD, SHIELD, SHIELD, SHIELD,
                         MOVE, MOVE, MOVE,
                         FORWARD_BEAMS});
-    subSetDefaultWeights(r);
+    modMainModule::subSetDefaultStrategyWeights(r);
     return r;
-}
-
-void subSetDefaultWeights(StrategyRecord& r) {
-    r.BeamMult = 6;
-    r.BeamAdd = 0;
-    r.TorpMult = 15;
-    r.TorpAdd = 0;
-    r.MainShieldMult = 6;
-    r.MainShieldAdd = 0;
-    r.AdjShieldMult = 2;
-    r.AdjShieldAdd = 0;
-    r.FarShieldMult = 1;
-    r.FarShieldAdd = 0;
-    r.FavorTargAftMult = 2;
-    r.FavorTargAftAdd = 0;
-    r.AvoidEnemyFrontMult = 1;
-    r.AvoidEnemyFrontAdd = 0;
-    r.RetreatMult = 2;
-    r.RetreatAdd = 0;
-    r.FinalRndMult = 20;
 }
 
 bool fnClampStrategy(StrategyRecord& r) {

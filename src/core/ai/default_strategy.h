@@ -1,6 +1,6 @@
 #pragma once
-// The computer's own default strategy, the weights every game plays with, and
-// the limits a strategy record must keep before the rules use it.
+// The computer's own default strategy, and the limits a strategy record must
+// keep before the rules use it.
 #include "files/strategy_file.h"
 
 namespace modAI_Strategy {
@@ -8,9 +8,6 @@ namespace modAI_Strategy {
 // The strategy every computer ship plays with: the content of "default.str"
 // as the program ships it, and what a ship gets when that file is missing.
 StrategyRecord fnDefaultStrategy();
-
-// Sets the seventeen position-evaluation weights to the fixed values of play.
-void subSetDefaultWeights(StrategyRecord& r);
 
 // Brings every field the rules index with or compare against into its range:
 // favoured shields 0..5, favoured actions 1..5, the three chance fields 0..10,

@@ -28,6 +28,18 @@ void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
     g.Strategies[byShipID] = r;
 }
 
+void subSetDefaultStrategyWeights(StrategyRecord& r) {
+    r.BeamMult = 6;            r.BeamAdd = 0;
+    r.TorpMult = 15;           r.TorpAdd = 0;
+    r.MainShieldMult = 6;      r.MainShieldAdd = 0;
+    r.AdjShieldMult = 2;       r.AdjShieldAdd = 0;
+    r.FarShieldMult = 1;       r.FarShieldAdd = 0;
+    r.FavorTargAftMult = 2;    r.FavorTargAftAdd = 0;
+    r.AvoidEnemyFrontMult = 1; r.AvoidEnemyFrontAdd = 0;
+    r.RetreatMult = 2;         r.RetreatAdd = 0;
+    r.FinalRndMult = 20;
+}
+
 std::string fnBredStrategyFileName(const std::string& sName, const std::tm& when) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d_%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,

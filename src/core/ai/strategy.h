@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "files/strategy_file.h"
+
 class Game;
 
 namespace modMainModule {
@@ -14,6 +16,10 @@ namespace modMainModule {
 // then brought within the limits the rules rely on. Never creates a file and
 // shows no message.
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+
+// Writes the fixed position-evaluation weights over a record (set-up does this
+// after reading the default file).
+void subSetDefaultStrategyWeights(StrategyRecord& r);
 
 // The name of a bred strategy file: sName, "_Bred", the date as yyyymmdd, "_",
 // the time as hhmmss (24-hour clock) and ".str".
