@@ -131,6 +131,11 @@ void MapScene::Load() {
         if (mapElement_[i].isNull()) mapElement_[i] = placeholderFeature();
     }
     store_.subLoadShipFacingImages(g_);
+    // Each holder starts with its ship's picture, before the first render.
+    for (int i = 0; i < std::min<int>(g_.byNumShips, kShipSlots); ++i) {
+        shipPic_[i] = QImage();
+        UpdateShipPic(static_cast<uint8_t>(i));
+    }
     loaded_ = true;
 }
 
