@@ -130,6 +130,11 @@ void MapScene::Load() {
         mapElement_[i] = loadPicture(folder, name);
         if (mapElement_[i].isNull()) mapElement_[i] = placeholderFeature();
     }
+    // Torpedo blips: the picture folder's own, else the built-in ones.
+    for (int k = 0; k < 4; ++k) {
+        const QImage img = loadPicture(g_.sBmpsPath, "torpedo" + std::to_string(k + 1) + ".bmp");
+        torpedo_[k] = img.isNull() ? makeTorpedoPicture(k) : img;
+    }
     store_.subLoadShipFacingImages(g_);
     // Each holder starts with its ship's picture, before the first render.
     for (int i = 0; i < std::min<int>(g_.byNumShips, kShipSlots); ++i) {

@@ -21,8 +21,9 @@ public:
     MapScene(Game& g, PictureStore& store);
 
     // The map window's load: scroll (13, 14), the buffer at screen size, the
-    // backdrop, the map features' pictures and the ship sprites. Ships and map
-    // features must be set up.
+    // backdrop, the map features' pictures, the torpedo blips ("torpedo1.bmp"
+    // .. "torpedo4.bmp" when the picture folder has them) and the ship sprites.
+    // Ships and map features must be set up.
     void Load();
     void Unload();
     bool isLoaded() const { return loaded_; }

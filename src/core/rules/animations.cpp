@@ -1,13 +1,11 @@
 #include "rules/animations.h"
 
 #include <cmath>
-#include <filesystem>
-#include <string>
 
-#include "TEMP_sounds_issue6.h"
-#include "files/paths.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
+#include "shell/pauses.h"
+#include "shell/sounds.h"
 
 namespace modMyGraphics {
 
@@ -31,18 +29,6 @@ Path makePath(float BeginX, float BeginY, float EndX, float EndY, int16_t speed)
 }
 
 float whole(float v) { return static_cast<float>(num::roundHalfEven(v)); }
-
-// Stand-ins for the standard pause and the death sound until the shell's own land.
-void standardPause(Game& g) {
-    if (g.byGameMode != 2) g.pacer().Wait(g.optStandardPauseMSec);
-}
-void playDeathSound(Game& g, uint8_t ship) {
-    const std::string& name = g.Ships.at(ship).DeathSound;
-    if (name.empty()) return;
-    const auto p = paths::safeJoin(g.sSoundsPath, name + ".wav");
-    std::error_code ec;
-    if (p && std::filesystem::is_regular_file(*p, ec)) g.sound().Play(p->string());
-}
 
 }  // namespace
 
@@ -134,8 +120,8 @@ void subAnimateExplosion(Game& g, uint8_t byShip) {
     // The 296 x 296 explosion is centred on the ship's screen point.
     const int16_t x0 = num::wrapI16(int64_t{fnPixelX(g, s.Xpos)} - 148);
     const int16_t y0 = num::wrapI16(int64_t{fnPixelY(g, s.Ypos)} - 148);
-    standardPause(g);
-    playDeathSound(g, byShip);
+    modPauses::subStandardPause(g);
+    modMainModule::subPlayDeathSound(g, byShip);
     g.pacer().Wait(3);
 
     const uint8_t status = s.Status;
