@@ -11,6 +11,19 @@
 #include "files/paths.h"
 #include "shell/game.h"
 
+namespace {
+
+// "<base>_<k>.bmp" (appended piece by piece: GCC 12 misreads the chained + here).
+std::string spriteName(const std::string& base, int k) {
+    std::string name = base;
+    name += '_';
+    name += static_cast<char>('0' + k);
+    name += ".bmp";
+    return name;
+}
+
+}  // namespace
+
 std::filesystem::path subFolder(const std::filesystem::path& base, const std::string& sub) {
     if (auto p = paths::safeJoin(base, sub)) return *p;
     return base / sub;
@@ -77,17 +90,16 @@ void PictureStore::subLoadShipFacingImages(const Game& g) {
     // One test decides for the whole battle: ship 0's facing-2 picture.
     bool own = false;
     if (g.byNumShips > 0) {
-        const auto test = paths::safeJoin(folder, g.Ships[0].IconName + "_2.bmp");
+        const auto test = paths::safeJoin(folder, spriteName(g.Ships[0].IconName, 2));
         std::error_code ec;
         own = test && std::filesystem::is_regular_file(*test, ec);
     }
     const int n = std::min<int>(g.byNumShips, kSlots);
     for (int i = 0; i < n; ++i) {
         for (int k = 1; k <= 6; ++k) {
-            const std::string suffix = "_" + std::to_string(k) + ".bmp";
             QImage img;
-            if (own) img = loadPicture(folder, g.Ships[i].IconName + suffix);
-            if (img.isNull()) img = loadPicture(folder, "generic" + suffix);
+            if (own) img = loadPicture(folder, spriteName(g.Ships[i].IconName, k));
+            if (img.isNull()) img = loadPicture(folder, spriteName("generic", k));
             if (img.isNull()) img = placeholderSprite(k);
             facing_[k - 1][i] = img;
         }
