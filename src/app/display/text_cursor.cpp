@@ -4,6 +4,7 @@
 
 void TextCursor::print(const QString& text) {
     if (text.isEmpty()) return;
+    if (log) log->push_back({text, x, y, colour, font_.pixelSize()});
     QPainter p(&surface_);
     p.setFont(font_);
     p.setPen(colour);

@@ -9,6 +9,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <vector>
+
+// One text as it was printed: where, in which colour and pixel size.
+struct PrintedText {
+    QString text;
+    double x = 0, y = 0;
+    QColor colour;
+    int pixelSize = 0;
+};
 
 class TextCursor {
 public:
@@ -16,6 +25,8 @@ public:
 
     double x = 0, y = 0;
     QColor colour = Qt::white;
+    // When set, every printed text is also recorded here.
+    std::vector<PrintedText>* log = nullptr;
 
     const QFont& font() const { return font_; }
     void setFont(const QFont& f) { font_ = f; }
