@@ -556,3 +556,41 @@ TEST(MapWindow, ChangingTheBackdropFileShowsAtTheNextRender) {
     f.map().CustomRefresh();
     EXPECT_EQ(f.backAt(500, 400), 0u);
 }
+
+// ---- The core's animation drivers on the real window -----------------------------------------
+
+TEST(MapWindow, TheCoreSlideLeavesTheSpriteJustShortOfItsNewHex) {
+    MapFixture f;
+    f.g.optPieceSlide = true;
+    f.g.optSlideSpeed = 5;
+    RecordingPacer pacer;
+    f.g.svc.pacer = &pacer;
+    ShipFixture(f.g, 0).at(24, 30, 2);  // moved up from (24, 32)
+    ShipFixture(f.g, 1).at(30, 32, 2);
+    f.map().CustomRefresh();
+    f.map().show();
+    f.g.byMovingShip = 0;
+    modMyGraphics::subAnimateShipSlide(f.g, 0, 24, 32, 2, 1);
+    EXPECT_EQ(f.g.Ships[0].Status, 0);
+    EXPECT_EQ(pacer.waits.size(), 20u);
+    // The last frame: D = 96, four pixels short of the new hex's corner.
+    const int x = fnCentredLeft(f.g, 24, 71), y = fnCentredTop(f.g, 30, 71);
+    EXPECT_EQ(f.frontAt(x, y + 4), kCorner);
+    EXPECT_EQ(f.frontAt(f.px(30), f.py(32)), rgb(facingColour(0, 2)));  // the other ship is untouched
+    EXPECT_EQ(f.frontAt(f.px(24), f.py(32) + 30), kBackdrop);           // the old hex is wiped
+    f.map().hide();
+}
+
+TEST(MapWindow, TheCoreExplosionEndsOnAMapWithoutTheShip) {
+    MapFixture f;
+    RecordingPacer pacer;
+    f.g.svc.pacer = &pacer;
+    f.store.loadExplosionFrames(f.g);  // drawn stand-ins
+    ShipFixture(f.g, 0).at(24, 32, 2);
+    f.g.Ships[0].Status = 2;
+    f.map().CustomRefresh();
+    modMyGraphics::subAnimateExplosion(f.g, 0);
+    EXPECT_EQ(f.g.Ships[0].Status, 2);
+    EXPECT_EQ(f.frontAt(f.px(24), f.py(32)), kBackdrop);
+    EXPECT_NEAR(f.px(24), 512, 1);
+}

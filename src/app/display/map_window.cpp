@@ -1,6 +1,7 @@
 #include "app/display/map_window.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -41,6 +42,10 @@ void MapWindow::renderToFront() {
 
 void MapWindow::present() {
     if (isVisible()) repaint();
+}
+
+void MapWindow::present(const QRect& area) {
+    if (isVisible()) repaint(area);
 }
 
 void MapWindow::CustomRefresh() {
@@ -99,16 +104,17 @@ void MapWindow::ExplosionFrame(int16_t x0, int16_t y0, int frame) {
     const QImage& pic = store_.picExplosion(frame);
     PaintEffects::PaintTransparentStdPic(explosionBuffer_[1], 0, 0, n, n, pic, 0, 0, 0);
     PaintEffects::PaintNormalStdPic(front_, x0, y0, n, n, explosionBuffer_[1], 0, 0);
-    present();
+    present(QRect(x0, y0, n, n));
 }
 
 void MapWindow::SlideFrame(uint8_t ship, int16_t x, int16_t y, int margin) {
     ensureLoaded();
     scene_.PaintShipSquare(ship, x, y);
     const int w = scene_.shipPicSize(ship).width();
-    PaintEffects::PaintNormalStdPic(front_, x - margin, y - margin, w + 2 * margin, w + 2 * margin, scene_.buffer(),
-                                    x - margin, y - margin);
-    present();
+    const QRect square(x - margin, y - margin, w + 2 * margin, w + 2 * margin);
+    PaintEffects::PaintNormalStdPic(front_, square.x(), square.y(), square.width(), square.height(), scene_.buffer(),
+                                    square.x(), square.y());
+    present(square);
 }
 
 void MapWindow::PaintAreaBehindSingleShip(uint8_t ship) {
@@ -146,8 +152,9 @@ void MapWindow::UpdateMovingShipImg() {
     scene_.UpdateShipPic(g_.byMovingShip);
 }
 
-void MapWindow::paintEvent(QPaintEvent*) {
+void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    p.setClipRegion(event->region());
     if (front_.isNull()) {
         p.fillRect(rect(), Qt::black);
         return;

@@ -57,6 +57,7 @@ private:
     void copyBackToFront();
     // Puts the front image on the screen now when the window is visible.
     void present();
+    void present(const QRect& area);
 
     Game& g_;
     PictureStore& store_;
