@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "app/common/colour.h"
@@ -98,7 +99,10 @@ void TacticalReport::load() {
     g_.byMapScaleY = 17;
     map_ = std::make_unique<TacticalMap>(g_, store_);
     map_->Load();
-    map_->show();
+    map_->showFullScreen();
+    // The report stays above the map window it opened.
+    winId();
+    if (windowHandle() && map_->windowHandle()) windowHandle()->setTransientParent(map_->windowHandle());
     loaded_ = true;
     subCenterOnTarget();
     DrawScreen();
@@ -458,6 +462,7 @@ void TacticalReport::unload() {
     g_.Ships.at(g_.byTacticalShip).CenterMapOnThisShip();
     g_.byTacticalHighlightShip = 99;
     if (map_) {
+        if (windowHandle()) windowHandle()->setTransientParent(nullptr);
         map_->hide();
         map_.reset();
     }
