@@ -473,18 +473,23 @@ TEST(MapWindow, ExplosionFramesComposeOverTheSceneUnderThem) {
     f.store.loadExplosionFrames(f.g);
     ShipFixture(f.g, 0).at(24, 32, 2);
     f.map().CustomRefresh();
-    const int16_t x0 = static_cast<int16_t>(f.px(24) - 148), y0 = static_cast<int16_t>(f.py(32) - 148);
-    f.map().ExplosionFrame(x0, y0, 0);
+    const int x0 = f.px(24) - 148, y0 = f.py(32) - 148;
+    f.map().ExplosionFrame(0, 0);
     EXPECT_EQ(f.frontAt(f.px(24), f.py(32)), rgb(qRgb(250, 120, 0)));
     EXPECT_EQ(f.frontAt(x0 + 20, y0 + 20), kBackdrop);
     EXPECT_EQ(f.backAt(f.px(24), f.py(32)), rgb(facingColour(0, 2)));
 
-    // A corner off the buffer: only the part on the window is drawn.
-    f.map().ExplosionFrame(-150, -150, 0);
-    f.map().ExplosionFrame(-150, -150, 13);
-    EXPECT_EQ(f.frontAt(0, 0), rgb(qRgb(250, 120, 0)));
-    EXPECT_EQ(f.frontAt(45, 45), rgb(qRgb(250, 120, 0)));
-    EXPECT_EQ(f.frontAt(46, 46), kBackdrop);
+    // A ship near the corner: only the part on the window is drawn, the part
+    // off the buffer reads as black and never shows.
+    f.g.iMapOffsetX = static_cast<int16_t>(14 - (24 * 46 + 15));
+    f.g.iMapOffsetY = static_cast<int16_t>(14 - (32 * 50 + 14));
+    ASSERT_EQ(f.px(24), 14);
+    ASSERT_EQ(f.py(32), 14);
+    f.map().ExplosionFrame(0, 0);
+    f.map().ExplosionFrame(0, 13);
+    EXPECT_EQ(f.frontAt(0, 0), rgb(qRgb(250, 120, 0)));     // frame pixel (134, 134)
+    EXPECT_EQ(f.frontAt(61, 61), rgb(qRgb(250, 120, 0)));   // (195, 195)
+    EXPECT_EQ(f.frontAt(62, 62), kBackdrop);                // (196, 196): transparent
 }
 
 TEST(MapWindow, ThePaintEventOnlyPresentsTheFrontImage) {

@@ -16,9 +16,11 @@ struct AnimationView : RecordingView {
         RecordingView::CustomRefresh();
         statusAtRefresh.push_back(g_.Ships[watched].Status);
     }
-    void ExplosionFrame(int16_t x0, int16_t y0, int frame) override {
+    void ExplosionFrame(uint8_t ship, int frame) override {
         log_.events.push_back("explosion " + std::to_string(frame));
-        corners.push_back({x0, y0});
+        // Where the frame lands: the ship's screen point less 148 each way.
+        corners.push_back({modMyGraphics::fnPixelX(g_, g_.Ships[ship].Xpos) - 148,
+                           modMyGraphics::fnPixelY(g_, g_.Ships[ship].Ypos) - 148});
         statusInFrames.push_back(g_.Ships[watched].Status);
     }
     void SlideFrame(uint8_t ship, int16_t x, int16_t y, int margin) override {

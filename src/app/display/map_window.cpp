@@ -8,6 +8,7 @@
 #include "app/common/colour.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
+#include "rules/animations.h"
 #include "shell/game.h"
 
 MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
@@ -94,9 +95,13 @@ void MapWindow::BeamFrame(float tailX, float tailY, float headX, float headY, in
     present();
 }
 
-void MapWindow::ExplosionFrame(int16_t x0, int16_t y0, int frame) {
+void MapWindow::ExplosionFrame(uint8_t ship, int frame) {
     ensureLoaded();
+    if (ship >= g_.Ships.size()) return;
     const int n = PictureStore::kExplosionSize;
+    // The square is centred on the ship's screen point.
+    const int x0 = modMyGraphics::fnPixelX(g_, g_.Ships[ship].Xpos) - n / 2;
+    const int y0 = modMyGraphics::fnPixelY(g_, g_.Ships[ship].Ypos) - n / 2;
     // Frame 0 takes the scene under the explosion; parts off the buffer are black.
     if (frame == 0 || explosionBuffer_[0].isNull()) explosionBuffer_[0] = scene_.buffer().copy(x0, y0, n, n);
     explosionBuffer_[1] = explosionBuffer_[0];

@@ -28,7 +28,7 @@ public:
     int ShipPicHeight(uint8_t ship) override;
     void TorpedoFrame(float x, float y, int picture) override;
     void BeamFrame(float tailX, float tailY, float headX, float headY, int32_t colour) override;
-    void ExplosionFrame(int16_t x0, int16_t y0, int frame) override;
+    void ExplosionFrame(uint8_t ship, int frame) override;
     void SlideFrame(uint8_t ship, int16_t x, int16_t y, int margin) override;
     void PaintAreaBehindSingleShip(uint8_t ship) override;
     void ShowMap() override;

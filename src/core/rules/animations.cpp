@@ -4,7 +4,6 @@
 
 #include "rules/numeric.h"
 #include "shell/game.h"
-#include "shell/pauses.h"
 #include "shell/sounds.h"
 
 namespace modMyGraphics {
@@ -110,31 +109,6 @@ bool fnIsShipOnScreen(const Game& g, uint8_t byShip) {
     const int x = fnCentredLeft(g, s.Xpos, g.map().ShipPicWidth(byShip));
     const int y = fnCentredTop(g, s.Ypos, g.map().ShipPicHeight(byShip));
     return 10 <= x && x <= g.iScreenWidthPx - 10 && 10 <= y && y <= g.iScreenHeightPx - 10;
-}
-
-void subAnimateExplosion(Game& g, uint8_t byShip) {
-    ShipClass& s = g.Ships.at(byShip);
-    const uint8_t scaleX = g.byMapScaleX, scaleY = g.byMapScaleY;
-    s.CenterMapOnThisShip();
-    g.map().CustomRefresh();
-    // The 296 x 296 explosion is centred on the ship's screen point.
-    const int16_t x0 = num::wrapI16(int64_t{fnPixelX(g, s.Xpos)} - 148);
-    const int16_t y0 = num::wrapI16(int64_t{fnPixelY(g, s.Ypos)} - 148);
-    modPauses::subStandardPause(g);
-    modMainModule::subPlayDeathSound(g, byShip);
-    g.pacer().Wait(3);
-
-    const uint8_t status = s.Status;
-    s.Status = 8;
-    g.map().CustomRefresh();
-    for (int i = 0; i < 14; ++i) {
-        g.map().ExplosionFrame(x0, y0, i);
-        g.pacer().Wait(i * 7);
-    }
-    g.map().CustomRefresh();
-    s.Status = status;
-    g.byMapScaleX = scaleX;
-    g.byMapScaleY = scaleY;
 }
 
 void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_t Facing0, uint8_t MoveType) {

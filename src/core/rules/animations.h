@@ -40,12 +40,6 @@ int16_t fnCentredTop(const Game& g, int16_t Y, int h);
 // and bottom edges.
 bool fnIsShipOnScreen(const Game& g, uint8_t byShip);
 
-// A destroyed ship's explosion: centres the map on it, pauses, plays its death
-// sound, then shows the fourteen explosion frames (0, 7, ..., 91 ms apart) with
-// the ship left out of the map (Status 8), and redraws. The ship's Status and
-// the map's zoom are put back at the end. Tests no mode or option.
-void subAnimateExplosion(Game& g, uint8_t byShip);
-
 // The slide of a ship that has just made a move, from its position and facing
 // before the move (X0, Y0, Facing0). Centres the map on byMovingShip first when
 // its picture is not well on the screen. With slides on, the ship leaves the
@@ -53,5 +47,11 @@ void subAnimateExplosion(Game& g, uint8_t byShip);
 // glides from the old hex towards the new one optSlideSpeed pixels a frame,
 // 1 ms a frame; its Status is then put back. The caller redraws afterwards.
 void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_t Facing0, uint8_t MoveType);
+
+// The explosion of a destroyed ship: centres the map on it, pauses, plays its
+// death sound, hides it (Status 8 for the length of the animation) and plays
+// the 14 explosion frames over it, 0, 7, ..., 91 ms apart; then redraws and
+// puts the ship's status and the map scale back.
+void subAnimateExplosion(Game& g, uint8_t byShip);
 
 }  // namespace modMyGraphics

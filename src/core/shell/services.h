@@ -31,9 +31,10 @@ public:
     virtual void TorpedoFrame(float /*x*/, float /*y*/, int /*picture*/) {}
     // One frame of a beam: refresh, then a line from tail to head in `colour` (&H00BBGGRR).
     virtual void BeamFrame(float /*tailX*/, float /*tailY*/, float /*headX*/, float /*headY*/, int32_t /*colour*/) {}
-    // One frame 0..13 of an explosion: the 296 x 296 square of the back buffer at (x0, y0),
-    // taken at frame 0, with the explosion picture over it, shown on the window.
-    virtual void ExplosionFrame(int16_t /*x0*/, int16_t /*y0*/, int /*frame*/) {}
+    // One frame 0..13 of the explosion over a ship: the 296 x 296 square of the back buffer
+    // centred on the ship's screen point, taken at frame 0, with the explosion picture over
+    // it, shown on the window.
+    virtual void ExplosionFrame(uint8_t /*ship*/, int /*frame*/) {}
     // One frame of a ship sliding between hexes: paints the ship's picture into the back
     // buffer as a square of its width with its top-left at (x, y), then shows the square
     // `margin` pixels larger on every side.
@@ -69,7 +70,9 @@ public:
     virtual void FireOutput(const FireOutputLabels& /*labels*/) {}
     // Human fire announcement of byFiringShip, with target and weapon choice.
     virtual void HumanAnnounceFire() {}
-    virtual void BeginTurnCard() {}             // dlgPrepareToAllocate, for byAllocShip
+    // dlgPrepareToAllocate, for byAllocShip; returns when the card closes (the
+    // caller plays the closing click).
+    virtual void BeginTurnCard() {}
     virtual void PowerDistribution() {}         // for byAllocShip
     virtual void MovementInterface() {}         // helm, for byMovingShip
     virtual void ShipLog() {}                   // dlgLog, for dlgLog_LogShipID
@@ -82,6 +85,9 @@ public:
     virtual void Options() {}
     virtual void ControllerScreen() {}
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
+    // The black full-screen window behind every screen.
+    virtual void ShowBackground() {}
+    virtual void RefreshBackground() {}
     // Hides the calling dialog before a report and shows it again afterwards.
     virtual void HideCaller() {}
     virtual void ShowCallerAgain() {}
@@ -123,6 +129,11 @@ public:
     virtual void subAI_AllocatePower(Game& /*g*/, uint8_t /*ship*/) {}
     virtual void subAI_MoveShip(Game& /*g*/, uint8_t /*ship*/) {}
     virtual int fnAI_AnnounceFire(Game& /*g*/, uint8_t /*ship*/) { return 0; }
+    // Put a ship back to the position saved at the phase start or after the
+    // first or second tried step of the movement search.
+    virtual void subResetToPhaseStart(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep1(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep2(Game& /*g*/, uint8_t /*ship*/) {}
 };
 
 // Ending the process (EXIT on the menu, EXIT GAME in the options screen).
