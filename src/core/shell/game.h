@@ -87,6 +87,7 @@ public:
     uint8_t byLastPhase = 4;    // 4, or 2 with three phases
     uint8_t byGameMode = 0;     // 0 PLAY, 1 OBSERVE, 2 breeding
     uint8_t byGameStage = 0;    // 0 set-up, 1 power, 2 movement, 3 announce fire, 4 resolve fire
+    std::string sScenarioFileName;  // chosen in the scenario chooser, without folder; "" = none
     bool bHasMoved[21] = {};
     bool bOfficerReportPending[21] = {};
 
