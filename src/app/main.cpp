@@ -1,10 +1,23 @@
 #include <QApplication>
 
-#include "app/shell/background_window.h"
+#include "app/screens/common_dialog.h"
+#include "app/shell/qt_process.h"
+#include "app/shell/shell_screens.h"
+#include "app/shell/start_form.h"
+#include "shell/game.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    BackgroundWindow background;
-    background.showFullScreen();
-    return app.exec();
+    Game g;
+    QtCommonDialog dialogs;
+    ShellEnv env{g, dialogs, ShellHooks{}};
+    ShellScreens screens(env);
+    QtProcess process;
+    g.svc.screens = &screens;
+    g.svc.process = &process;
+
+    GameSequence sequence;
+    StartForm start(env, sequence);
+    start.Run(QCoreApplication::applicationDirPath());
+    return 0;
 }

@@ -76,6 +76,9 @@ public:
     virtual void Options() {}
     virtual void ControllerScreen() {}
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
+    // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and
+    // VIEW SHIP STATUS shown and DONE widened while it is open, hidden again after.
+    virtual void EndGameLogs() {}
     // Hides the calling dialog before a report and shows it again afterwards.
     virtual void HideCaller() {}
     virtual void ShowCallerAgain() {}

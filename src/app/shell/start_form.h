@@ -1,0 +1,54 @@
+#pragma once
+// StartForm: the program. Start-up prepares the process once (screen size,
+// options, data folders, explosion frames, ship picture slots); then the outer
+// loop runs one game per pass: main menu, [OBSERVE: options], loading and
+// set-up, turns until the game is over, the winner and the end-of-game screen.
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/shell/background_window.h"
+#include "app/shell/shell_env.h"
+
+// The pictures shared by the map and the turn screens.
+struct PictureStore {
+    std::array<QPixmap, 14> picExplosion;             // frames 0..13 from explosion1..14.bmp
+    std::array<std::array<QPixmap, 20>, 6> FacingImg;  // [facing - 1][ship]: filled when the map loads
+};
+
+// The steps of a game that the outer loop calls.
+struct GameSequence {
+    std::function<void(Game&)> subSetupGame;
+    std::function<void(Game&)> subPlayTurn;
+    // The hidden breeding mode.
+    std::function<void(Game&)> subSetupBreedingRound;
+    std::function<void(Game&)> subScoreBreedingRound;
+    std::function<void(Game&, uint8_t slot, const std::string& baseName)> subWriteStrategyFile;
+};
+
+class StartForm {
+public:
+    StartForm(ShellEnv& env, GameSequence sequence);
+
+    // Start-up: everything before the first pass. `programFolder` is the executable's folder.
+    void Load(const QString& programFolder);
+    // One pass of the outer loop; true when another pass follows.
+    bool RunPass();
+    // Start-up, then passes until the program ends; ends the process.
+    void Run(const QString& programFolder);
+
+    PictureStore& pictures() { return pictures_; }
+    BackgroundWindow& background() { return background_; }
+    uint8_t winner() const { return winner_; }
+
+private:
+    bool endOfPass();
+
+    ShellEnv& env_;
+    GameSequence seq_;
+    PictureStore pictures_;
+    BackgroundWindow background_;
+    uint8_t winner_ = 255;
+};
