@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/screens/common_dialog.h"
+#include "app/shell/app_services.h"
 #include "app/shell/qt_process.h"
 #include "app/shell/shell_screens.h"
 #include "app/shell/start_form.h"
@@ -8,7 +9,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    AppServices services;
     Game g;
+    services.install(g);
     QtCommonDialog dialogs;
     ShellEnv env{g, dialogs, ShellHooks{}};
     ShellScreens screens(env);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -44,7 +45,7 @@ int ModalScreen::exec() {
     loop_ = &loop;
     runningScreens().append(this);
     show();
-    raise();
+    if (QGuiApplication::platformName() != "offscreen") raise();
     activateWindow();
     QPointer<ModalScreen> self(this);
     if (!finished_) loop.exec(QEventLoop::DialogExec);

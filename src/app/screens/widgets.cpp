@@ -33,7 +33,7 @@ QPixmap screenPicture(const Game& g, const QString& name) {
         if (!folder) return QPixmap();
         const auto file = paths::safeJoin(*folder, (name + ext).toStdString());
         if (!file) continue;
-        QPixmap p(QString::fromStdString(file->string()));
+        QPixmap p(widgets::qpath(*file));
         if (!p.isNull()) return p;
     }
     return QPixmap();

@@ -5,10 +5,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <filesystem>
 
 class Game;
 
 namespace widgets {
+
+// A file path as Qt text.
+inline QString qpath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
 
 // A flat button in the given background colour with black text.
 void styleButton(QPushButton* b, const QColor& background, const QFont& font);

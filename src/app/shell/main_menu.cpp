@@ -101,7 +101,7 @@ MainMenu::MainMenu(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(e
     centreOn(g.iScreenWidthPx, g.iScreenHeightPx);
 
     // A start-up picture chosen at random.
-    const QDir dir(QString::fromStdString((g.sBmpsPath / "Startup").string()));
+    const QDir dir(widgets::qpath(g.sBmpsPath / "Startup"));
     File1 = dir.entryList({"*.jpg*"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     const int k = static_cast<int>(g.fnRandom(static_cast<double>(File1.size()) - 1.0));
     if (k >= 0 && k < File1.size()) {

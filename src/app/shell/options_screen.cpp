@@ -246,7 +246,7 @@ void OptionsScreen::onChangeBackdrop() {
     Game& g = env_.g;
     ICommonDialog::FileRequest r;
     r.title = "Choose a backdrop bitmap";
-    r.folder = QString::fromStdString((g.sBmpsPath / "Backdrops").string());
+    r.folder = widgets::qpath(g.sBmpsPath / "Backdrops");
     const auto chosen = env_.dialogs.openFile(r);
     if (!chosen || chosen->isEmpty()) return;
     const QString name = QFileInfo(*chosen).fileName();

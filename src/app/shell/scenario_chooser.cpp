@@ -11,7 +11,6 @@
 #include "app/screens/key_codes.h"
 #include "app/screens/widgets.h"
 #include "files/paths.h"
-#include "files/record_io.h"
 #include "files/scenario_file.h"
 #include "shell/game.h"
 
@@ -149,7 +148,7 @@ ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(p
 }
 
 void ScenarioChooser::fillFileList() {
-    const QDir dir(QString::fromStdString(env_.g.sScenariosPath.string()));
+    const QDir dir(widgets::qpath(env_.g.sScenariosPath));
     QStringList names = dir.entryList({"*.scn*"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString& n : names) lbxScenarioFileList->addItem(n);
     if (lbxScenarioFileList->count() > 0) lbxScenarioFileList->setCurrentRow(0);
@@ -161,7 +160,7 @@ void ScenarioChooser::subShowScenarioPreview() {
     if (!item) return;
     ScenarioRecord rec;
     if (const auto path = paths::safeJoin(g.sScenariosPath, item->text().toStdString()))
-        recio::readRecordFile(*path, rec);  // a file that cannot be read previews as an empty scenario
+        readScenarioFile(*path, rec);  // a file that cannot be read previews as an empty scenario
     g.ScenarioData = rec;
 
     shipLines_.clear();
@@ -221,7 +220,7 @@ void ScenarioChooser::onBrowse() {
     modMainModule::subPlayDefaultButtonSound(g);
     ICommonDialog::FileRequest r;
     r.title = "Browse for scenario file";
-    r.folder = QString::fromStdString(g.sScenariosPath.string());
+    r.folder = widgets::qpath(g.sScenariosPath);
     r.filter = "Scenarios (*.scn*)|*.scn";
     const auto chosen = env_.dialogs.openFile(r);
     if (!chosen || chosen->isEmpty()) return;

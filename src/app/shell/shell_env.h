@@ -3,7 +3,8 @@
 // entry points of the two builders.
 #include <functional>
 
-#include "TEMP_shell_issue3.h"
+#include "shell/options.h"
+#include "shell/sounds.h"
 #include "app/screens/common_dialog.h"
 
 class Game;

@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
+#include <filesystem>
 
 #include "app/screens/fonts.h"
+#include "app/screens/widgets.h"
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
 #include "files/paths.h"
@@ -23,8 +25,8 @@ void StartForm::Load(const QString& programFolder) {
         g.iScreenHeightPx = static_cast<int16_t>(r.height());
     }
     modOptions::subLoadOptions(g);
-    g.SetProgramFolder(programFolder.toStdString());
-    fonts::loadShipped(QString::fromStdString((g.sProgramPath / "Fonts").string()));
+    g.SetProgramFolder(std::filesystem::path(programFolder.toStdU16String()));
+    fonts::loadShipped(widgets::qpath(g.sProgramPath / "Fonts"));
     g.bGameOver = false;
     g.bReturnToMenu = false;
     g.iBreedRound = 0;
@@ -32,7 +34,7 @@ void StartForm::Load(const QString& programFolder) {
     for (int i = 0; i < 14; ++i) {
         pictures_.picExplosion[i] = QPixmap();
         if (const auto p = paths::safeJoin(g.sBmpsPath, "explosion" + std::to_string(i + 1) + ".bmp"))
-            pictures_.picExplosion[i].load(QString::fromStdString(p->string()));
+            pictures_.picExplosion[i].load(widgets::qpath(*p));
     }
     for (auto& facing : pictures_.FacingImg) facing.fill(QPixmap());
     background_.setGeometry(0, 0, g.iScreenWidthPx, g.iScreenHeightPx);
