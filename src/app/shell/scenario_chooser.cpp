@@ -65,7 +65,6 @@ void ScenarioMapView::paintEvent(QPaintEvent*) {
         p.setPen(sideColour(s.SideNumber));
         p.drawText(QPoint(7 * s.Xpos + 3, 7 * s.Ypos + 4 + fm.ascent()), QString::number(i + 1));
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
     for (const auto& m : rec_.MapElementSlots) {
         if (m.FileName.empty()) continue;
         p.setPen(Qt::white);
@@ -114,7 +113,8 @@ ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(p
         Option1[i] = new QRadioButton(modes[i], this);
         Option1[i]->setFont(modeFont);
         Option1[i]->setStyleSheet("QRadioButton { color: rgb(168,176,255); background: transparent; }");
-        widgets::place(Option1[i], 478, 673 + 24 * i, 200, 22);
+        Option1[i]->adjustSize();
+        Option1[i]->move(478, 673 + 24 * i);
     }
     Option1[0]->setChecked(true);
     Option1[2]->hide();
