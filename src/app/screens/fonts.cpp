@@ -12,11 +12,11 @@ namespace {
 QStringList candidates(const QString& named) {
     if (named == kTitle || named == "Vanguard BdEx BT" || named == "Protege")
         return {"Play", "Jura", "DejaVu Sans"};
-    if (named == kText) return {"Play", "DejaVu Sans", "Liberation Sans"};
+    if (named == kText) return {"Jura", "Play", "DejaVu Sans"};
     if (named == "Abadi MT Condensed Light" || named == "Arial Narrow")
         return {"Liberation Sans Narrow", "DejaVu Sans Condensed", "DejaVu Sans"};
     if (named == "Lucida Console") return {"DejaVu Sans Mono", "Liberation Mono"};
-    return {"Liberation Sans", "DejaVu Sans"};
+    return {"DejaVu Sans", "Liberation Sans"};
 }
 
 }  // namespace

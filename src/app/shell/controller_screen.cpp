@@ -20,7 +20,7 @@ ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen
     setObjectName("frmSetControllers");
     setWindowTitle("SET CONTROLLERS");
     resize(1024, 768);
-    setBackgroundPicture(widgets::screenPicture(g, "SetControllers"));
+    setBackgroundPicture(widgets::screenPicture(g, "Controllers"));
 
     auto* title = new QLabel("SET CONTROLLERS", this);
     widgets::place(title, 570, -1, 419, 33);

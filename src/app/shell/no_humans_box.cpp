@@ -11,7 +11,7 @@ NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), 
     setObjectName("dlgNoHumansLeft");
     resize(472, 280);
     setBackgroundPicture(widgets::screenPicture(g, "NoHumansLeft"));
-    buttonPicture_ = widgets::screenPicture(g, "Button");
+    buttonPicture_ = widgets::screenPicture(g, "NoHumansButton");
 
     const QFont big = fonts::font(fonts::kTitle, 18, true);
     const QColor gold(242, 184, 62);

@@ -81,7 +81,7 @@ ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(p
     setObjectName("dlgChooseScenario");
     setWindowTitle("CHOOSE A SCENARIO");
     resize(1024, 768);
-    setBackgroundPicture(widgets::screenPicture(g, "ChooseScenario"));
+    setBackgroundPicture(widgets::screenPicture(g, "ScenarioChooser"));
 
     labHeader = new QLabel("CHOOSE A SCENARIO", this);
     widgets::place(labHeader, 484, -2, 506, 42);
