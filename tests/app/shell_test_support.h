@@ -85,7 +85,7 @@ void whenShown(std::function<void(T&)> action, int timeoutMs = 5000) {
     QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
         const auto screens = ModalScreen::running();
         for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
-            if (auto* s = qobject_cast<T*>(*it); s && s->isVisible()) {
+            if (auto* s = dynamic_cast<T*>(*it); s && s->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
                 action(*s);
