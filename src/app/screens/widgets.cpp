@@ -1,5 +1,6 @@
 #include "app/screens/widgets.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 #include "files/paths.h"
@@ -25,6 +26,13 @@ void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignmen
     l->setAlignment(align);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setStyleSheet(QString("QLabel { color: %1; background: transparent; }").arg(colour.name()));
+}
+
+void shrinkToFit(QLabel* l, int minPixelSize) {
+    QFont f = l->font();
+    while (f.pixelSize() > minPixelSize && QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4)
+        f.setPixelSize(f.pixelSize() - 1);
+    l->setFont(f);
 }
 
 QPixmap screenPicture(const Game& g, const QString& name) {

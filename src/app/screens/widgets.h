@@ -20,6 +20,9 @@ void styleButton(QPushButton* b, const QColor& background, const QFont& font);
 // A label in `colour` with a transparent background.
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 
+// Makes a one-line label's font smaller until its text fits the label's width.
+void shrinkToFit(QLabel* l, int minPixelSize = 8);
+
 // Places a widget at (left, top) with (width, height) in pixels.
 inline void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
 

@@ -112,7 +112,11 @@ ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(p
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(modes[i], this);
         Option1[i]->setFont(modeFont);
-        Option1[i]->setStyleSheet("QRadioButton { color: rgb(168,176,255); background: transparent; }");
+        Option1[i]->setStyleSheet(
+            "QRadioButton { color: rgb(168,176,255); background: transparent; spacing: 8px; }"
+            "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid rgb(168,176,255); border-radius: 8px;"
+            " background: black; }"
+            "QRadioButton::indicator:checked { background: rgb(168,176,255); }");
         Option1[i]->adjustSize();
         Option1[i]->move(478, 673 + 24 * i);
     }
