@@ -1,5 +1,6 @@
 // The options screen: showing, applying, cancelling, resetting, the backdrop
 // and EXIT GAME, driven through its real controls.
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -100,14 +101,16 @@ TEST_F(OptionsTest, SlideSpeedIsKeptWithinOneToFive) {
 
 TEST_F(OptionsTest, SlideSpeedIsCorrectedWhenTheFieldLosesFocus) {
     run([&](OptionsScreen& s) {
-        s.activateWindow();
-        s.txtSlideSpeed->setFocus();
         type(s.txtSlideSpeed, "7");
-        s.txtStandardPause->setFocus();
-        QApplication::processEvents();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(s.txtSlideSpeed, &out);
         EXPECT_EQ(s.txtSlideSpeed->text(), "5");
+        type(s.txtSlideSpeed, "0");
+        QApplication::sendEvent(s.txtSlideSpeed, &out);
+        EXPECT_EQ(s.txtSlideSpeed->text(), "1");
         QTest::mouseClick(s.Command1, Qt::LeftButton);
     });
+    EXPECT_EQ(g.optSlideSpeed, 2);  // CANCEL: nothing applied
 }
 
 TEST_F(OptionsTest, ANumberFieldThatIsNoNumberKeepsItsOption) {
