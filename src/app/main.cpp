@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     g.svc.screens = &screens;
     g.svc.process = &process;
 
-    GameSequence sequence;
-    StartForm start(env, sequence);
+    StartForm start(env, StartForm::standardSequence());
+    screens.setBackground(&start.background());
     start.Run(QCoreApplication::applicationDirPath());
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "app/shell/start_form.h"
 #include "files/scenario_file.h"
 #include "shell_test_support.h"
+#include "support/battle_support.h"
+#include "app/shell/controller_screen.h"
 
 namespace {
 
@@ -27,11 +29,13 @@ struct OuterLoopTest : ShellFixture {
         EXPECT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "duel.scn", rec));
         sequence.subSetupGame = [this](Game& game) {
             steps.push_back("setup");
+            game.bGameOver = false;
             game.iTurnNumber = 1;
             game.byNumSides = 2;
             game.bySideShipsLeft[0] = 3;
             game.bySideShipsLeft[1] = 1;
             ShipFixture(game, 0).name("Alpha");
+            return true;
         };
         sequence.subPlayTurn = [this](Game& game) {
             steps.push_back("turn");
@@ -89,7 +93,7 @@ TEST_F(OuterLoopTest, APlayPassRunsFromTheMenuToTheEndScreenAndBack) {
     sequence.subSetupGame = [&, inner = sequence.subSetupGame](Game& game) {
         loadingShownAtSetup = running->background().labLoading->isVisible();
         EXPECT_TRUE(running->background().isVisible());
-        inner(game);
+        return inner(game);
     };
     StartForm pass(env, sequence);
     running = &pass;
@@ -182,6 +186,50 @@ TEST_F(OuterLoopTest, ABreedingGameChosenFromTheMenuEndsWithTheClosingQuestion) 
     EXPECT_EQ(dialogs.confirmsAsked[0].first, "Completed 0 rounds. Press OK to write a strategy file.");
     EXPECT_FALSE(wrote);
     EXPECT_EQ(process.ends, 1);
+}
+
+TEST_F(OuterLoopTest, TheGameSetUpAsksForControllersInPlay) {
+    for (const char* name : {"Alpha", "Beta", "PlaceholderForMissing"}) WriteShipFile(data.path(), name);
+    auto rec = EmptyScenario();
+    rec.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First", "Kerr");
+    rec.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Second", "Ives");
+    WriteScenario(data.path(), "duel.scn", rec);
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = sequence.subPlayTurn;
+    StartForm start(env, real);
+    screens.setBackground(&start.background());
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(0);
+    whenShown<ControllerScreen>([&](ControllerScreen& c) {
+        steps.push_back("controllers");
+        EXPECT_TRUE(start.background().isVisible());
+        EXPECT_EQ(c.tbShipName.size(), 2u);
+        QTest::mouseClick(c.cmdHuman[1], Qt::LeftButton);
+        QTest::mouseClick(c.cmdConfirm, Qt::LeftButton);
+    });
+    whenShown<EndGameScreen>([&](EndGameScreen& e) {
+        EXPECT_EQ(g.Ships[1].Controller, 1);
+        EXPECT_EQ(g.Ships[1].ShipName, "Second");
+        QTest::mouseClick(e.cmdMainMenu, Qt::LeftButton);
+    });
+    EXPECT_TRUE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"controllers", "turn", "turn"}), steps);
+}
+
+TEST_F(OuterLoopTest, ARefusedScenarioGoesBackToTheMenu) {
+    auto rec = EmptyScenario();  // no ship: cannot be played
+    WriteScenario(data.path(), "duel.scn", rec);
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = sequence.subPlayTurn;
+    StartForm start(env, real);
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(0);
+    EXPECT_TRUE(start.RunPass());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("This scenario cannot be played"));
+    EXPECT_TRUE(steps.empty());  // no turn, no end screen
+    EXPECT_FALSE(start.background().labLoading->isVisible());
+    EXPECT_EQ(process.ends, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/shell/shell_screens.h"
 
+#include <QCoreApplication>
+
+#include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
@@ -26,4 +29,14 @@ NoHumansChoice ShellScreens::NoHumansLeft() {
     NoHumansBox box(env_);
     box.exec();
     return box.choice();
+}
+
+void ShellScreens::ShowBackground() {
+    if (background_ && !background_->isVisible()) background_->showFullScreen();
+}
+
+void ShellScreens::RefreshBackground() {
+    if (!background_) return;
+    background_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

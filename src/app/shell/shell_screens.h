@@ -3,6 +3,8 @@
 // controllers, the no-humans-left box, message boxes) and, for every other
 // screen, the turn screens given to it.
 #include "app/shell/shell_env.h"
+
+class BackgroundWindow;
 #include "shell/services.h"
 
 class ShellScreens : public IScreens {
@@ -10,12 +12,16 @@ public:
     // `turnScreens` answers the turn screens and reports; null leaves them quiet.
     ShellScreens(ShellEnv& env, IScreens* turnScreens = nullptr) : env_(env), turn_(turnScreens) {}
     void setTurnScreens(IScreens* s) { turn_ = s; }
+    // The window behind every screen, once the program has one.
+    void setBackground(BackgroundWindow* b) { background_ = b; }
 
     void MessageBox(const std::string& text, const std::string& title = "") override;
     bool ConfirmOkCancel(const std::string& text, const std::string& title) override;
     void Options() override;
     void ControllerScreen() override;
     NoHumansChoice NoHumansLeft() override;
+    void ShowBackground() override;
+    void RefreshBackground() override;
 
     void FireOutput(const FireOutputLabels& labels) override { t().FireOutput(labels); }
     void HumanAnnounceFire() override { t().HumanAnnounceFire(); }
@@ -37,5 +43,6 @@ private:
     IScreens& t() { return turn_ ? *turn_ : quiet_; }
     ShellEnv& env_;
     IScreens* turn_;
+    BackgroundWindow* background_ = nullptr;
     IScreens quiet_;
 };

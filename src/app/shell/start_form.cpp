@@ -12,9 +12,18 @@
 #include "app/shell/main_menu.h"
 #include "files/paths.h"
 #include "shell/game.h"
+#include "shell/setup.h"
+#include "shell/turn.h"
 #include "shell/winner.h"
 
 StartForm::StartForm(ShellEnv& env, GameSequence sequence) : env_(env), seq_(std::move(sequence)) {}
+
+GameSequence StartForm::standardSequence() {
+    GameSequence s;
+    s.subSetupGame = [](Game& g) { return modGameSequence::subSetupGame(g) == modGameSequence::SetupResult::Ready; };
+    s.subPlayTurn = [](Game& g) { modGameSequence::subPlayTurn(g); };
+    return s;
+}
 
 void StartForm::Load(const QString& programFolder) {
     Game& g = env_.g;
@@ -72,7 +81,9 @@ bool StartForm::RunPass() {
         background_.setLoadingVisible(true);
         background_.repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (seq_.subSetupGame) seq_.subSetupGame(g);
+        const bool ready = !seq_.subSetupGame || seq_.subSetupGame(g);
+        background_.setLoadingVisible(false);
+        if (!ready) return endOfPass();  // the scenario was refused: back to the menu
     }
     background_.setLoadingVisible(false);
 

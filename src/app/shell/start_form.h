@@ -20,7 +20,8 @@ struct PictureStore {
 
 // The steps of a game that the outer loop calls.
 struct GameSequence {
-    std::function<void(Game&)> subSetupGame;
+    // True when the game is ready; false when the scenario was refused (back to the menu).
+    std::function<bool(Game&)> subSetupGame;
     std::function<void(Game&)> subPlayTurn;
     // The hidden breeding mode.
     std::function<void(Game&)> subSetupBreedingRound;
@@ -31,6 +32,8 @@ struct GameSequence {
 class StartForm {
 public:
     StartForm(ShellEnv& env, GameSequence sequence);
+    // The game's own set-up and turn.
+    static GameSequence standardSequence();
 
     // Start-up: everything before the first pass. `programFolder` is the executable's folder.
     void Load(const QString& programFolder);

@@ -63,7 +63,9 @@ public:
     virtual void FireOutput(const FireOutputLabels& /*labels*/) {}
     // Human fire announcement of byFiringShip, with target and weapon choice.
     virtual void HumanAnnounceFire() {}
-    virtual void BeginTurnCard() {}             // dlgPrepareToAllocate, for byAllocShip
+    // dlgPrepareToAllocate, for byAllocShip; returns when the card closes (the
+    // caller plays the closing click).
+    virtual void BeginTurnCard() {}
     virtual void PowerDistribution() {}         // for byAllocShip
     virtual void MovementInterface() {}         // helm, for byMovingShip
     virtual void ShipLog() {}                   // dlgLog, for dlgLog_LogShipID
@@ -79,6 +81,9 @@ public:
     // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and
     // VIEW SHIP STATUS shown and DONE widened while it is open, hidden again after.
     virtual void EndGameLogs() {}
+    // The black full-screen window behind every screen.
+    virtual void ShowBackground() {}
+    virtual void RefreshBackground() {}
     // Hides the calling dialog before a report and shows it again afterwards.
     virtual void HideCaller() {}
     virtual void ShowCallerAgain() {}
@@ -120,6 +125,11 @@ public:
     virtual void subAI_AllocatePower(Game& /*g*/, uint8_t /*ship*/) {}
     virtual void subAI_MoveShip(Game& /*g*/, uint8_t /*ship*/) {}
     virtual int fnAI_AnnounceFire(Game& /*g*/, uint8_t /*ship*/) { return 0; }
+    // Put a ship back to the position saved at the phase start or after the
+    // first or second tried step of the movement search.
+    virtual void subResetToPhaseStart(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep1(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep2(Game& /*g*/, uint8_t /*ship*/) {}
 };
 
 // Ending the process (EXIT on the menu, EXIT GAME in the options screen).
