@@ -35,6 +35,13 @@ public:
     virtual void ExplosionFrame(uint8_t /*ship*/, int /*frame*/) {}
     // One frame of a ship sliding between hexes, at screen point (x, y).
     virtual void SlideFrame(uint8_t /*ship*/, float /*x*/, float /*y*/) {}
+    // The slide of a ship that has just moved: from hex (X0, Y0) one hex onward
+    // along facing F0 (move types 1 to 3), to port of it (7) or to starboard (8);
+    // other types draw no frame. Draws no random numbers.
+    virtual void AnimateShipSlide(uint8_t /*ship*/, int16_t /*X0*/, int16_t /*Y0*/, uint8_t /*F0*/,
+                                  uint8_t /*moveType*/) {}
+    // Gives the map's picture of the moving ship the sprite of its current facing.
+    virtual void UpdateMovingShipImg(uint8_t /*ship*/) {}
     // The map window's lifetime in a game.
     virtual void ShowMap() {}
     virtual void HideMap() {}

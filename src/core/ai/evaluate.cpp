@@ -1,0 +1,230 @@
+// Position evaluation. The steps run in a fixed order on a double-precision
+// running score, so the order of every multiplication and addition is part of
+// the result; PairData::score keeps it.
+//
+// Products of a weight and a ship value are formed in 32 bits (wide enough for
+// any 16-bit weight), and the result saturates to 32 bits.
+#include "ai/evaluate.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ai/eval_pair.h"
+#include "rules/assessments.h"
+#include "shell/game.h"
+
+namespace modAI_Movement {
+
+namespace detail {
+
+namespace {
+
+// The chance to hit of A at B as it would be with B at range r from A. Moves
+// B there for the call when the two are not at that range already.
+int16_t chanceAtRange(Game& g, uint8_t A, uint8_t B, uint8_t chart, uint8_t status, int r) {
+    if (modAssessments::fnGetRange(g, A, B) == r) return modAssessments::fnGetChanceToHit(g, A, B, chart, status);
+    ShipClass& b = g.Ships[B];
+    const ShipClass& a = g.Ships[A];
+    const int16_t x = b.Xpos, y = b.Ypos;
+    // Offsets whose range is r, kept within what an 8-bit distance can hold.
+    const int dx = r <= 127 ? 2 * r : 254;
+    const int dy = r <= 127 ? 0 : 127 + 2 * (r - 127);
+    b.Xpos = num::wrapI16(a.Xpos + dx);
+    b.Ypos = num::wrapI16(a.Ypos + dy);
+    const int16_t cth = modAssessments::fnGetChanceToHit(g, A, B, chart, status);
+    b.Xpos = x;
+    b.Ypos = y;
+    return cth;
+}
+
+struct Weapon {
+    bool beam;
+    uint8_t arc, chart, status, opt, power, damage;
+    std::vector<int16_t> cth;  // by range rLo..rHi
+};
+
+}  // namespace
+
+void PairData::build(Game& g, uint8_t A, uint8_t B, int rLo, int rHi) {
+    const ShipClass& a = g.Ships[A];
+    const ShipClass& b = g.Ships[B];
+    const StrategyRecord& st = g.Strategies[A];
+
+    int P = 0;
+    for (int i = 0; i < a.Beams; ++i) P += a.GetCurBeamPwr(static_cast<uint8_t>(i));
+    for (int i = 0; i < a.Torps; ++i) P += a.GetCurTorpPwr(static_cast<uint8_t>(i));
+    canFire_ = a.byStatus_Sensors < 2 && a.byStatus_WPG == 0 && P > 0;
+    aEscaping_ = g.ScenarioData.hasEscape(A);
+    aUnique_ = g.ScenarioData.isUnique(A);
+    bEscaping_ = g.ScenarioData.hasEscape(B);
+    bUnique_ = g.ScenarioData.isUnique(B);
+    sidesDiffer_ = b.Side != a.Side;
+
+    for (uint8_t s = 0; s < 6; ++s) {
+        aShield[s] = a.GetShield(s);
+        bShield[s] = b.GetShield(s);
+        bShieldWeak_[s] = g.bKnowsShields[A][B] && (b.GetShield(s) == 0 || b.GetbyStatus_ShieldGenerator(s) != 0);
+    }
+
+    std::fill(std::begin(threatBeams_), std::end(threatBeams_), 0);
+    std::fill(std::begin(threatTorps_), std::end(threatTorps_), 0);
+    for (int i = 0; i < b.Beams; ++i) {
+        const auto w = static_cast<uint8_t>(i);
+        if (b.GetBeamMaxPwr(w) > 0 && !g.bBeamFired[B][i] && (!g.bKnowsBeams[A][B] || b.GetCurBeamPwr(w) > 0))
+            for (int arc = 0; arc < 16; ++arc)
+                if (b.GetBeamArc(w) & arc) ++threatBeams_[arc];
+    }
+    for (int i = 0; i < b.Torps; ++i) {
+        const auto w = static_cast<uint8_t>(i);
+        if (b.GetTorpArmPwr(w) > 0 && !g.bTorpFired[B][i] && (!g.bKnowsTorps[A][B] || b.GetCurTorpPwr(w) > 0))
+            for (int arc = 0; arc < 16; ++arc)
+                if (b.GetTorpArc(w) & arc) ++threatTorps_[arc];
+    }
+
+    for (int s = 0; s < 6; ++s) {
+        const auto term = [&](int16_t mult, int n, int16_t add) {
+            return static_cast<double>(int32_t{mult} * a.GetShield(static_cast<uint8_t>(num::modNonNeg(n, 6))) + add);
+        };
+        shieldTerms_[s][0] = term(st.MainShieldMult, s, st.MainShieldAdd);
+        shieldTerms_[s][1] = term(st.AdjShieldMult, s - 1, st.AdjShieldAdd);
+        shieldTerms_[s][2] = term(st.AdjShieldMult, s + 1, st.AdjShieldAdd);
+        shieldTerms_[s][3] = term(st.FarShieldMult, s - 2, st.FarShieldAdd);
+        shieldTerms_[s][4] = term(st.FarShieldMult, s + 2, st.FarShieldAdd);
+        shieldMaxTerm_[s] = static_cast<double>(int32_t{st.MainShieldMult} * a.GetMaxShieldPwr(static_cast<int16_t>(s)));
+    }
+    aftMult_ = st.FavorTargAftMult;
+    aftAdd_ = st.FavorTargAftAdd;
+    retreatMult_ = st.RetreatMult;
+    retreatAdd_ = st.RetreatAdd;
+    finalRndMult = st.FinalRndMult;
+
+    rLo_ = std::clamp(rLo, 0, 255);
+    rHi_ = std::clamp(rHi, rLo_, 255);
+    ownFire_.clear();
+    if (!canFire_) return;
+
+    // A's weapons that can add to its own fire, in the order they are summed.
+    std::vector<Weapon> weapons;
+    if (!aEscaping_) {
+        for (int i = 0; i < a.Beams; ++i) {
+            const auto w = static_cast<uint8_t>(i);
+            if (a.GetCurBeamPwr(w) > 0)
+                weapons.push_back({true, a.GetBeamArc(w), a.GetBeamAcc(w), a.GetbyStatus_Beam(w), a.GetBeamOpt(w),
+                                   a.GetCurBeamPwr(w), 0, {}});
+        }
+        for (int i = 0; i < a.Torps; ++i) {
+            const auto w = static_cast<uint8_t>(i);
+            if (a.byStatus_WPG == 0 && a.GetCurTorpPwr(w) > 0 && a.byStatus_Sensors < 2)
+                weapons.push_back({false, a.GetTorpArc(w), a.GetTorpAcc(w), a.GetbyStatus_Torp(w), 0,
+                                   a.GetCurTorpPwr(w), a.GetTorpDam(w), {}});
+        }
+    }
+    const int nR = rHi_ - rLo_ + 1;
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        Weapon& w = weapons[i];
+        // Weapons with the same chart and status share their chances.
+        const Weapon* same = nullptr;
+        for (size_t j = 0; j < i && !same; ++j)
+            if (weapons[j].chart == w.chart && weapons[j].status == w.status) same = &weapons[j];
+        if (same) {
+            w.cth = same->cth;
+            continue;
+        }
+        w.cth.resize(static_cast<size_t>(nR));
+        for (int r = rLo_; r <= rHi_; ++r) w.cth[static_cast<size_t>(r - rLo_)] = chanceAtRange(g, A, B, w.chart, w.status, r);
+    }
+
+    ownFire_.assign(static_cast<size_t>(2 * nR * 16), 0.0);
+    for (int blocked = 0; blocked < 2; ++blocked)
+        for (int r = rLo_; r <= rHi_; ++r)
+            for (int arc = 0; arc < 16; ++arc) {
+                double S = 0;
+                const bool cut = blocked && r >= 9;  // a blocking feature ahead at long range
+                for (const Weapon& w : weapons) {
+                    if (!(w.arc & arc)) continue;
+                    const int64_t cth = w.cth[static_cast<size_t>(r - rLo_)];
+                    if (w.beam) {
+                        const int p = r <= w.opt ? w.power + 1 : w.power;
+                        if (cut) continue;
+                        S += static_cast<double>(cth * (int64_t{st.BeamMult} * p) + st.BeamAdd);
+                    } else {
+                        const int64_t v = cth * (int64_t{st.TorpMult} * w.damage) + st.TorpAdd;
+                        S += cut ? static_cast<double>(v) / 4 : static_cast<double>(v);
+                    }
+                }
+                ownFire_[(static_cast<size_t>(blocked) * static_cast<size_t>(nR) + static_cast<size_t>(r - rLo_)) * 16 +
+                         static_cast<size_t>(arc)] = S;
+            }
+}
+
+double PairData::score(uint8_t arcAB, uint8_t arcBA, uint8_t r, int shB, int shA, bool blockedA, int aY, int aF,
+                       int rangeTrend) const {
+    double S = 0;
+    if (canFire_) S = ownFire(blockedA, r, arcAB);
+
+    // Threat from B: every unfired weapon of B that bears on A shrinks the score.
+    const int nb = threatBeams_[arcBA & 15];
+    const int nt = threatTorps_[arcBA & 15];
+    if (S != 0) {
+        for (int i = 0; i < nb; ++i) S *= 0.9;
+        for (int i = 0; i < nt; ++i) S *= 0.85;
+    }
+
+    if (bShieldWeak_[shB]) S = S * 2 + 10;
+
+    if (nb + nt > 0) {
+        const double* t = shieldTerms_[shA];
+        S += t[0];
+        S += t[1];
+        S += t[2];
+        S += t[3];
+        S += t[4];
+    } else {
+        S += shieldMaxTerm_[shA];
+    }
+
+    if (shB == 4) S = aftMult_ * S + aftAdd_;
+
+    const bool aheadClear = !blockedA;
+    if (rangeTrend >= 0 && !canFire_ && !bUnique_ && !bEscaping_) S = retreatMult_ * S + retreatAdd_;
+    if (rangeTrend > 0 && (aUnique_ || aEscaping_)) S = S * 3 + 10;
+    if (rangeTrend < 0 && bUnique_ && !aUnique_ && bEscaping_) S = S * 3 + 10;
+    if ((arcAB == 2 || arcAB == 3 || arcAB == 6) && aheadClear && !aUnique_ && !aEscaping_) S = S * 2 + 10;
+    if (rangeTrend < 0 && sidesDiffer_ && !aEscaping_) S = S * 3 + 10;
+    if (aEscaping_) S += static_cast<double>(30 * aY);
+    if (aEscaping_ && aheadClear && aF >= 4 && aF <= 6) {
+        S = S * 2;
+        return aF == 5 ? S * 1.2 : S;
+    }
+    return S;
+}
+
+}  // namespace detail
+
+int32_t fnAI_EvaluatePosition(Game& g, uint8_t A, uint8_t B, uint8_t r0) {
+    using namespace detail;
+    const ShipClass& a = g.Ships[A];
+    const ShipClass& b = g.Ships[B];
+    int16_t aSh[6], bSh[6];
+    for (uint8_t s = 0; s < 6; ++s) {
+        aSh[s] = a.GetShield(s);
+        bSh[s] = b.GetShield(s);
+    }
+    const int dX = b.Xpos - a.Xpos;
+    const int dY = b.Ypos - a.Ypos;
+
+    const uint8_t arcAB = arcOf(a.Facing, dX, dY);
+    const int shB = resolvePick(shieldPick(b.Facing, bSh, -dX, -dY), g.dice);
+    const uint8_t arcBA = arcOf(b.Facing, -dX, -dY);
+    const int shA = resolvePick(shieldPick(a.Facing, aSh, dX, dY), g.dice);
+    const uint8_t r = rangeOf(dX, dY);
+
+    PairData pd;
+    pd.build(g, A, B, r, r);
+    const bool blocked = modAssessments::fnIsBlockedAhead(g, A);
+    const int trend = r > r0 ? 1 : r < r0 ? -1 : 0;
+    const double W = pd.score(arcAB, arcBA, r, shB, shA, blocked, a.Ypos, a.Facing, trend);
+    return finishEvaluation(pd, W, g.dice);
+}
+
+}  // namespace modAI_Movement
