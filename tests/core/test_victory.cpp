@@ -9,7 +9,7 @@
 
 namespace {
 
-struct RecordingScreens : IScreens {
+struct VictoryScreens : IScreens {
     NoHumansChoice answer = NoHumansChoice::Observe;
     std::vector<std::string> calls;
     NoHumansChoice NoHumansLeft() override {
@@ -105,7 +105,7 @@ TEST(Victory, ObjectivesEscapesAndTheNoHumansChoice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        RecordingScreens screens;
+        VictoryScreens screens;
         screens.answer = c.answer;
         g.svc.screens = &screens;
         g.byGameMode = c.mode;

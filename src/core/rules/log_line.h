@@ -4,6 +4,7 @@
 // entry, so the tag is found after the prefix, never at a fixed column.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 struct LogLineParts {
     std::string_view prefix;  // without the two blanks
@@ -27,3 +28,8 @@ inline LogLineParts SplitLogLine(std::string_view line) {
     p.text = rest;
     return p;
 }
+
+// The parts view into the line: splitting a temporary would leave them dangling.
+template <class T>
+    requires std::is_same_v<T, std::string>
+LogLineParts SplitLogLine(T&&) = delete;

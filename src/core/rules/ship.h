@@ -104,7 +104,7 @@ public:
     // ---- Public members ------------------------------------------------------
     bool fnTestCanBeamFire(uint8_t byBeamID);
     bool fnTestCanTorpFire(uint8_t byTorpID);
-    int16_t DetermineCasualtyTHModifier();
+    int16_t DetermineCasualtyTHModifier() const;
     std::string GetLogEntryUpperBound() const;
     std::string GetLogEntry(int16_t i) const;
     void LetLogEntry(int16_t i, const std::string& LogStr);
@@ -157,14 +157,15 @@ public:
     void SetupShip(uint8_t ID, std::string& FileName, uint8_t control, uint8_t newside, uint8_t x, uint8_t y,
                    uint8_t newfacing);
     void SetupCrewSkills();
+    void CrewDamaged(uint8_t& Damage);
+    // Moves per phase (ship_movement.cpp)
     void InitMovesPerPhase();
 
     // Damage (ship_damage.cpp)
     uint8_t DetermineCasualtiesPerSuperstructure();
-    void CrewDamaged(uint8_t& Damage);
     bool DetermineIfAllBeamsDestroyed();
     bool DetermineIfAllTorpsDestroyed();
-    void ApplyInternalDamage(int16_t Damage, int16_t ShieldID);
+    uint8_t ApplyInternalDamage(int16_t Damage, int16_t ShieldID);  // returns Status
     void fnDamage_EnginesAndSuperstructure(int16_t Damage);
     void fnDamage_Engineering(int16_t Damage);
     void ReduceShield(uint8_t i, uint8_t dam);
