@@ -52,15 +52,12 @@ inline uint8_t shieldIndexFacing(int facing, int dir) { return static_cast<uint8
 
 inline bool onShieldRay(int dX, int dY) { return dY == 0 || 2 * dY == -3 * dX || 2 * dY == 3 * dX; }
 
-inline ShieldPick shieldPick(int F, const int16_t shield[6], int dX, int dY) {
-    const auto facingIdx = [F](int dir) { return shieldIndexFacing(F, dir); };
-    if (dX == 0 && dY == 0) {
-        const int s5 = shield[facingIdx(5)];
-        const int s6 = shield[facingIdx(6)];
-        if (s5 > s6) return {0, facingIdx(3), facingIdx(3)};
-        if (s5 < s6) return {0, facingIdx(4), facingIdx(4)};
-        return {3, facingIdx(3), facingIdx(4)};
-    }
+// Where an attacker at offset (dX, dY) from a target stands, as the shield
+// choice sees it, packed in a byte: bits 6-7 the kind (0 inside a sector,
+// 1 on the ray between two sectors, 2 in the same hex), bits 0-2 the sector
+// (or the first of the two), bits 3-5 the second.
+inline uint8_t attackerSector(int dX, int dY) {
+    if (dX == 0 && dY == 0) return 2 << 6;
     int first = 0, second = 0;
     if (dY == 0) {
         if (dX > 0) { first = 3; second = 4; }
@@ -72,13 +69,7 @@ inline ShieldPick shieldPick(int F, const int16_t shield[6], int dX, int dY) {
         if (dY < 0) { first = 1; second = 2; }
         else { first = 4; second = 5; }
     }
-    if (first != 0) {
-        const int sFirst = shield[facingIdx(first)];
-        const int sSecond = shield[facingIdx(second)];
-        if (sFirst > sSecond) return {0, facingIdx(first), facingIdx(first)};
-        if (sFirst < sSecond) return {0, facingIdx(second), facingIdx(second)};
-        return {1, facingIdx(first), facingIdx(second)};
-    }
+    if (first != 0) return static_cast<uint8_t>(1 << 6 | second << 3 | first);
     int D = 0;
     if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
     if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
@@ -86,8 +77,82 @@ inline ShieldPick shieldPick(int F, const int16_t shield[6], int dX, int dY) {
     if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
     if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
     if (2 * dY <= -3 * dX && dY >= 0) D = 6;
-    return {0, facingIdx(D), facingIdx(D)};
+    return static_cast<uint8_t>(D);
 }
+
+// The shield choice of a target with facing F and the given shields for an
+// attacker whose place is packed in `sector`.
+inline ShieldPick shieldPickIn(int F, const int16_t shield[6], uint8_t sector) {
+    const auto facingIdx = [F](int dir) { return shieldIndexFacing(F, dir); };
+    const int kind = sector >> 6;
+    if (kind == 2) {
+        const int s5 = shield[facingIdx(5)];
+        const int s6 = shield[facingIdx(6)];
+        if (s5 > s6) return {0, facingIdx(3), facingIdx(3)};
+        if (s5 < s6) return {0, facingIdx(4), facingIdx(4)};
+        return {3, facingIdx(3), facingIdx(4)};
+    }
+    const int first = sector & 7;
+    if (kind == 1) {
+        const int second = (sector >> 3) & 7;
+        const int sFirst = shield[facingIdx(first)];
+        const int sSecond = shield[facingIdx(second)];
+        if (sFirst > sSecond) return {0, facingIdx(first), facingIdx(first)};
+        if (sFirst < sSecond) return {0, facingIdx(second), facingIdx(second)};
+        return {1, facingIdx(first), facingIdx(second)};
+    }
+    return {0, facingIdx(first), facingIdx(first)};
+}
+
+inline ShieldPick shieldPick(int F, const int16_t shield[6], int dX, int dY) {
+    return shieldPickIn(F, shield, attackerSector(dX, dY));
+}
+
+// Everything the evaluation asks of the geometry for ship B at offset
+// (dX, dY) from ship A, for every facing of either ship.
+struct Geo {
+    uint8_t range;
+    uint8_t sectorOfA;   // A as an attacker of B
+    uint8_t sectorOfB;   // B as an attacker of A
+    uint8_t unused;
+    uint8_t arcAB[6];    // B seen from A, by A's facing 1..6
+    uint8_t arcBA[6];    // A seen from B, by B's facing 1..6
+};
+
+inline Geo computeGeo(int dX, int dY) {
+    Geo g{rangeOf(dX, dY), attackerSector(-dX, -dY), attackerSector(dX, dY), 0, {}, {}};
+    for (int F = 1; F <= 6; ++F) {
+        g.arcAB[F - 1] = arcOf(F, dX, dY);
+        g.arcBA[F - 1] = arcOf(F, -dX, -dY);
+    }
+    return g;
+}
+
+// A table of Geo over the offsets two ships on or near the map can have.
+class GeoTable {
+public:
+    static constexpr int kHalfX = 64, kHalfY = 80;
+    static const GeoTable& instance() {
+        static const GeoTable table;
+        return table;
+    }
+    // The entry for (dX, dY), or nullptr outside the table.
+    const Geo* find(int dX, int dY) const {
+        const unsigned ix = static_cast<unsigned>(dX + kHalfX), iy = static_cast<unsigned>(dY + kHalfY);
+        if (ix >= 2 * kHalfX || iy >= 2 * kHalfY) return nullptr;
+        return &table_[ix * 2 * kHalfY + iy];
+    }
+
+private:
+    GeoTable() : table_(static_cast<size_t>(4 * kHalfX * kHalfY)) {
+        for (int dX = -kHalfX; dX < kHalfX; ++dX)
+            for (int dY = -kHalfY; dY < kHalfY; ++dY)
+                table_[static_cast<size_t>((dX + kHalfX) * 2 * kHalfY + dY + kHalfY)] = computeGeo(dX, dY);
+    }
+    std::vector<Geo> table_;
+};
+
+inline uint8_t arcByFacing(const uint8_t arcs[6], int F) { return F >= 1 && F <= 6 ? arcs[F - 1] : 0; }
 
 // Consumes the draws of a pick from `dice` in order and gives the shield index.
 inline uint8_t resolvePick(const ShieldPick& p, Dice& dice) {
@@ -137,12 +202,65 @@ private:
     std::vector<double> ownFire_;      // (blocked, r, arc code) -> own-fire sum
 };
 
+inline double PairData::score(uint8_t arcAB, uint8_t arcBA, uint8_t r, int shB, int shA, bool blockedA, int aY, int aF,
+                              int rangeTrend) const {
+    double S = 0;
+    if (canFire_) S = ownFire(blockedA, r, arcAB);
+
+    // Threat from B: every unfired weapon of B that bears on A shrinks the score.
+    const int nb = threatBeams_[arcBA & 15];
+    const int nt = threatTorps_[arcBA & 15];
+    if (S != 0) {
+        for (int i = 0; i < nb; ++i) S *= 0.9;
+        for (int i = 0; i < nt; ++i) S *= 0.85;
+    }
+
+    if (bShieldWeak_[shB]) S = S * 2 + 10;
+
+    if (nb + nt > 0) {
+        const double* t = shieldTerms_[shA];
+        S += t[0];
+        S += t[1];
+        S += t[2];
+        S += t[3];
+        S += t[4];
+    } else {
+        S += shieldMaxTerm_[shA];
+    }
+
+    if (shB == 4) S = aftMult_ * S + aftAdd_;
+
+    const bool aheadClear = !blockedA;
+    if (rangeTrend >= 0 && !canFire_ && !bUnique_ && !bEscaping_) S = retreatMult_ * S + retreatAdd_;
+    if (rangeTrend > 0 && (aUnique_ || aEscaping_)) S = S * 3 + 10;
+    if (rangeTrend < 0 && bUnique_ && !aUnique_ && bEscaping_) S = S * 3 + 10;
+    if ((arcAB == 2 || arcAB == 3 || arcAB == 6) && aheadClear && !aUnique_ && !aEscaping_) S = S * 2 + 10;
+    if (rangeTrend < 0 && sidesDiffer_ && !aEscaping_) S = S * 3 + 10;
+    if (aEscaping_) S += static_cast<double>(30 * aY);
+    if (aEscaping_ && aheadClear && aF >= 4 && aF <= 6) {
+        S = S * 2;
+        return aF == 5 ? S * 1.2 : S;
+    }
+    return S;
+}
+
+// Half-even rounding into 32 bits, saturating: num::roundToInt and a clamp,
+// without a library call for values inside the range. Adding and taking away
+// 1.5 * 2^52 rounds to a whole number in the default rounding mode, exactly
+// as nearbyint does.
+inline int32_t roundToI32(double v) {
+    if (v > -2147483648.0 && v < 2147483647.0) {
+        constexpr double kShift = 6755399441055744.0;
+        return static_cast<int32_t>((v + kShift) - kShift);
+    }
+    const int64_t x = num::roundToInt(v);
+    return static_cast<int32_t>(x < INT32_MIN ? INT32_MIN : x > INT32_MAX ? INT32_MAX : x);
+}
+
 // The evaluation's result from W: the random share drawn from `dice` (none
 // when the divisor is 0), then rounded half to even into 32 bits.
 inline int32_t finishEvaluation(const PairData& pd, double W, Dice& dice) {
-    const double v = pd.hasRandomShare() ? W + dice.fnRandom(pd.randomShareN(W)) : W;
-    const int64_t x = num::roundToInt(v);
-    return static_cast<int32_t>(x < INT32_MIN ? INT32_MIN : x > INT32_MAX ? INT32_MAX : x);
+    return roundToI32(pd.hasRandomShare() ? W + dice.fnRandom(pd.randomShareN(W)) : W);
 }
 
 }  // namespace modAI_Movement::detail

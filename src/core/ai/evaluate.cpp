@@ -157,48 +157,6 @@ void PairData::build(Game& g, uint8_t A, uint8_t B, int rLo, int rHi) {
             }
 }
 
-double PairData::score(uint8_t arcAB, uint8_t arcBA, uint8_t r, int shB, int shA, bool blockedA, int aY, int aF,
-                       int rangeTrend) const {
-    double S = 0;
-    if (canFire_) S = ownFire(blockedA, r, arcAB);
-
-    // Threat from B: every unfired weapon of B that bears on A shrinks the score.
-    const int nb = threatBeams_[arcBA & 15];
-    const int nt = threatTorps_[arcBA & 15];
-    if (S != 0) {
-        for (int i = 0; i < nb; ++i) S *= 0.9;
-        for (int i = 0; i < nt; ++i) S *= 0.85;
-    }
-
-    if (bShieldWeak_[shB]) S = S * 2 + 10;
-
-    if (nb + nt > 0) {
-        const double* t = shieldTerms_[shA];
-        S += t[0];
-        S += t[1];
-        S += t[2];
-        S += t[3];
-        S += t[4];
-    } else {
-        S += shieldMaxTerm_[shA];
-    }
-
-    if (shB == 4) S = aftMult_ * S + aftAdd_;
-
-    const bool aheadClear = !blockedA;
-    if (rangeTrend >= 0 && !canFire_ && !bUnique_ && !bEscaping_) S = retreatMult_ * S + retreatAdd_;
-    if (rangeTrend > 0 && (aUnique_ || aEscaping_)) S = S * 3 + 10;
-    if (rangeTrend < 0 && bUnique_ && !aUnique_ && bEscaping_) S = S * 3 + 10;
-    if ((arcAB == 2 || arcAB == 3 || arcAB == 6) && aheadClear && !aUnique_ && !aEscaping_) S = S * 2 + 10;
-    if (rangeTrend < 0 && sidesDiffer_ && !aEscaping_) S = S * 3 + 10;
-    if (aEscaping_) S += static_cast<double>(30 * aY);
-    if (aEscaping_ && aheadClear && aF >= 4 && aF <= 6) {
-        S = S * 2;
-        return aF == 5 ? S * 1.2 : S;
-    }
-    return S;
-}
-
 }  // namespace detail
 
 int32_t fnAI_EvaluatePosition(Game& g, uint8_t A, uint8_t B, uint8_t r0) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -199,10 +200,16 @@ struct TieCell {
     double n[4];
 };
 
+// One evaluation's precomputed part: W and the random share's n; a placement
+// whose shield choice draws has n = NaN and W = the index of its TieCell.
+struct Cell {
+    double W;
+    double n;
+};
+
 // One thread's evaluation cache for one own end state.
 struct Cells {
-    std::vector<double> W, n;
-    std::vector<uint16_t> tie;  // 0 none, else 1 + index into ties
+    std::vector<Cell> cell;
     std::vector<TieCell> ties;
 };
 
@@ -413,85 +420,89 @@ private:
     void fillCells(size_t a, Cells& c) const {
         const OwnEnd& own = ends_[a];
         const size_t K = enemies_.size();
-        c.W.resize(cellCount_);
-        c.n.resize(cellCount_);
-        c.tie.resize(cellCount_);
+        const detail::GeoTable& table = detail::GeoTable::instance();
+        c.cell.resize(cellCount_);
         c.ties.clear();
         for (size_t k = 0; k < K; ++k) {
             const Enemy& e = enemies_[k];
             const PairData& pd = e.pd;
+            const bool share = pd.hasRandomShare();
             const int r0 = r0_[a * K + k];
-            const auto& cnt = e.listCounts[listOf_[a * K + k]];
+            const uint16_t* cnt = e.listCounts[listOf_[a * K + k]].data();
+            Cell* out = c.cell.data() + e.cellBase;
             for (size_t s = 0; s < e.states.size(); ++s) {
                 if (!cnt[s]) continue;
                 const Place& b = e.states[s];
                 const int dX = b.x - own.p.x;
                 const int dY = b.y - own.p.y;
-                const uint8_t arcAB = detail::arcOf(own.p.f, dX, dY);
-                const uint8_t arcBA = detail::arcOf(b.f, -dX, -dY);
-                const uint8_t r = detail::rangeOf(dX, dY);
+                detail::Geo local;
+                const detail::Geo* geo = table.find(dX, dY);
+                if (!geo) geo = &(local = detail::computeGeo(dX, dY));
+                const uint8_t arcAB = detail::arcByFacing(geo->arcAB, own.p.f);
+                const uint8_t arcBA = detail::arcByFacing(geo->arcBA, b.f);
+                const uint8_t r = geo->range;
                 const int trend = r > r0 ? 1 : r < r0 ? -1 : 0;
-                const detail::ShieldPick pB = detail::shieldPick(b.f, pd.bShield, -dX, -dY);
-                const detail::ShieldPick pA = detail::shieldPick(own.p.f, pd.aShield, dX, dY);
-                const size_t cell = e.cellBase + s;
                 const auto W = [&](int shB, int shA) {
                     return pd.score(arcAB, arcBA, r, shB, shA, own.blocked, own.p.y, own.p.f, trend);
                 };
+                if ((geo->sectorOfA | geo->sectorOfB) < 64) {
+                    // Both inside a sector: no draw.
+                    const double w = W(detail::shieldIndexFacing(b.f, geo->sectorOfA),
+                                       detail::shieldIndexFacing(own.p.f, geo->sectorOfB));
+                    out[s] = {w, share ? pd.randomShareN(w) : 0};
+                    continue;
+                }
+                const detail::ShieldPick pB = detail::shieldPickIn(b.f, pd.bShield, geo->sectorOfA);
+                const detail::ShieldPick pA = detail::shieldPickIn(own.p.f, pd.aShield, geo->sectorOfB);
                 if (pB.draws == 0 && pA.draws == 0) {
                     const double w = W(pB.idx0, pA.idx0);
-                    c.W[cell] = w;
-                    c.n[cell] = pd.hasRandomShare() ? pd.randomShareN(w) : 0;
-                    c.tie[cell] = 0;
-                } else {
-                    TieCell t{pB.draws, pA.draws, {}, {}};
-                    for (int ob = 0; ob < 2; ++ob)
-                        for (int oa = 0; oa < 2; ++oa) {
-                            const double w = W(ob ? pB.idx1 : pB.idx0, oa ? pA.idx1 : pA.idx0);
-                            t.W[ob * 2 + oa] = w;
-                            t.n[ob * 2 + oa] = pd.hasRandomShare() ? pd.randomShareN(w) : 0;
-                        }
-                    c.ties.push_back(t);
-                    c.tie[cell] = static_cast<uint16_t>(c.ties.size());
+                    out[s] = {w, share ? pd.randomShareN(w) : 0};
+                    continue;
                 }
+                TieCell t{pB.draws, pA.draws, {}, {}};
+                for (int ob = 0; ob < 2; ++ob)
+                    for (int oa = 0; oa < 2; ++oa) {
+                        const double w = W(ob ? pB.idx1 : pB.idx0, oa ? pA.idx1 : pA.idx0);
+                        t.W[ob * 2 + oa] = w;
+                        t.n[ob * 2 + oa] = share ? pd.randomShareN(w) : 0;
+                    }
+                out[s] = {static_cast<double>(c.ties.size()), std::numeric_limits<double>::quiet_NaN()};
+                c.ties.push_back(t);
             }
         }
     }
 
-    static int tieOutcome(Dice& d, uint8_t draws) {
+    template <class Draw>
+    static int tieOutcome(Draw& draw, uint8_t draws) {
         if (draws == 0) return 0;
         if (draws == 3) {
-            d.fnRandom(1);
-            d.fnRandom(1);
+            draw(1);
+            draw(1);
         }
-        return d.fnRandom(1) == 0 ? 0 : 1;
+        return draw(1) == 0 ? 0 : 1;
     }
 
-    // The sum of one own sequence, drawing from `d` in the plain search's order.
-    int64_t scoreSequence(size_t a, const Cells& c, Dice& d) const {
+    // The sum of one own sequence, drawing with `draw` (fnRandom's contract)
+    // in the plain search's order.
+    template <class Draw>
+    int64_t scoreSequence(size_t a, const Cells& c, Draw& draw) const {
         const size_t K = enemies_.size();
         const bool share = g_.Strategies[own_].FinalRndMult != 0;
         int64_t sum = 0;
         for (size_t k = 0; k < K; ++k) {
             const Enemy& e = enemies_[k];
             const std::vector<uint16_t>& list = e.lists[listOf_[a * K + k]];
-            const double* W = c.W.data() + e.cellBase;
-            const double* N = c.n.data() + e.cellBase;
-            const uint16_t* T = c.tie.data() + e.cellBase;
+            const Cell* C = c.cell.data() + e.cellBase;
             for (const uint16_t s : list) {
-                double w, n;
-                if (T[s] == 0) {
-                    w = W[s];
-                    n = N[s];
-                } else {
-                    const TieCell& t = c.ties[T[s] - 1u];
-                    const int ob = tieOutcome(d, t.drawsB);
-                    const int oa = tieOutcome(d, t.drawsA);
+                double w = C[s].W, n = C[s].n;
+                if (n != n) {
+                    const TieCell& t = c.ties[static_cast<size_t>(w)];
+                    const int ob = tieOutcome(draw, t.drawsB);
+                    const int oa = tieOutcome(draw, t.drawsA);
                     w = t.W[ob * 2 + oa];
                     n = t.n[ob * 2 + oa];
                 }
-                const double v = share ? w + d.fnRandom(n) : w;
-                const int64_t x = num::roundToInt(v);
-                sum += x < INT32_MIN ? INT32_MIN : x > INT32_MAX ? INT32_MAX : x;
+                sum += detail::roundToI32(share ? w + draw(n) : w);
             }
         }
         return sum;
@@ -504,10 +515,12 @@ private:
             // A scripted dice answers in call order: score the sequences in turn.
             Cells c;
             size_t last = SIZE_MAX;
+            const auto draw = [this](double n) { return g_.dice.fnRandom(n); };
             for (const OwnSequence& q : seqs_) {
                 if (q.a != last) fillCells(q.a, c);
                 last = q.a;
-                store(q, scoreSequence(q.a, c, g_.dice));
+                store(q, scoreSequence(q.a, c, draw));
+                g_.lAIEvaluations += evalsOfEnd_[q.a];
             }
             return;
         }
@@ -525,12 +538,14 @@ private:
 
         uint64_t totalEvals = 0;
         for (const OwnSequence& q : seqs_) totalEvals += evalsOfEnd_[q.a];
-        unsigned threads = g_.iAISearchThreads ? g_.iAISearchThreads : std::thread::hardware_concurrency();
-        threads = std::clamp(threads, 1u, 8u);
-        if (totalEvals < 200000) threads = 1;
+        unsigned threads = g_.iAISearchThreads;
+        if (threads == 0) {
+            // Small searches are not worth the threads' start-up.
+            threads = totalEvals < 200000 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        }
         threads = std::min<unsigned>(threads, static_cast<unsigned>(order.size()));
 
-        const Dice base = g_.dice;
+        const uint64_t start = g_.dice.streamPosition(), step = g_.dice.streamStep();
         std::vector<int64_t> sums(seqs_.size(), 0);
         std::atomic<size_t> next{0};
         const auto work = [&]() {
@@ -539,9 +554,10 @@ private:
                 const uint32_t a = order[i];
                 fillCells(a, c);
                 for (const uint32_t q : group[a]) {
-                    Dice d = base;
-                    d.discard(seqOffset_[q]);
-                    sums[q] = scoreSequence(a, c, d);
+                    // The dice's stream from this sequence's first draw on.
+                    uint64_t pos = start + seqOffset_[q] * step;
+                    const auto draw = [&pos, step](double n) { return Dice::drawAt(pos += step, n); };
+                    sums[q] = scoreSequence(a, c, draw);
                 }
             }
         };
@@ -571,6 +587,7 @@ private:
         }
         for (size_t q = 0; q < seqs_.size(); ++q) store(seqs_[q], sums[q]);
         g_.dice.discard(totalDraws_);
+        g_.lAIEvaluations += totalEvals;
     }
 
     Game& g_;

@@ -22,9 +22,19 @@ public:
     double fnRandom(double n) {
         if (script_) return script_->next(n);
         ++draws_;
-        const float r = static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f);
-        return static_cast<double>(static_cast<int64_t>((n + 1.0) * static_cast<double>(r)));
+        return drawAt(s0_ += s1_, n);
     }
+
+    // The value fnRandom(n) gives at stream position `pos` (the state after
+    // the draw). For code that runs a copy of the stream in local variables.
+    static double drawAt(uint64_t pos, double n) {
+        // r = 24 random bits / 2^24, exact in float and in double alike.
+        const double r = static_cast<double>(static_cast<uint32_t>(mix64(pos) >> 40)) * (1.0 / 16777216.0);
+        return static_cast<double>(static_cast<int64_t>((n + 1.0) * r));
+    }
+    // The increment between two stream positions.
+    uint64_t streamStep() const { return s1_; }
+    uint64_t streamPosition() const { return s0_; }
 
     // d10 and d100 as the rules roll them.
     int d10() { return static_cast<int>(fnRandom(9)) + 1; }
@@ -60,7 +70,6 @@ private:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    uint32_t nextU32() { return static_cast<uint32_t>(mix64(s0_ += s1_) >> 32); }
     void seed_(uint64_t s) {
         s0_ = mix64(s);
         // An odd increment with enough bit changes to mix well.

@@ -142,6 +142,8 @@ public:
     int16_t iSimXpos2[21] = {}, iSimYpos2[21] = {}, bySimFacing2[21] = {};
     // Worker threads of the search: 0 = the machine's hardware threads (at most 8).
     uint8_t iAISearchThreads = 0;
+    // Evaluations the search has made since the game began (for measurements).
+    uint64_t lAIEvaluations = 0;
 
     // ---- Breeding counters -------------------------------------------------------
     int16_t iBreedRound = 0;
