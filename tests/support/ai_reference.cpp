@@ -285,8 +285,8 @@ void buildRandomBattle(Game& g, uint64_t seed, const BattleSpec& spec) {
     setStandardWeights(g);
 
     // Positions: valid hexes (column and row of equal parity) inside the area.
-    const int cx0 = std::max(0, 13 - spec.areaX / 4), cx1 = std::min(27, 13 + spec.areaX / 4);
-    const int y0 = std::max(0, 33 - spec.areaY / 2), y1 = std::min(66, 33 + spec.areaY / 2);
+    const int cx0 = std::max(0, (spec.centreX - spec.areaX / 2) / 2), cx1 = std::min(27, (spec.centreX + spec.areaX / 2) / 2);
+    const int y0 = std::max(0, spec.centreY - spec.areaY / 2), y1 = std::min(66, spec.centreY + spec.areaY / 2);
     const auto randomHex = [&]() {
         for (;;) {
             const int cx = rnd(cx0, cx1);

@@ -34,7 +34,8 @@ struct BattleSpec {
     int movesMin = 0, movesMax = 3;
     bool stacking = false;
     int features = 0;          // blocking map features (0..10)
-    int areaX = 54, areaY = 66;  // ships are placed in [0, areaX] x [0, areaY] around the centre
+    int areaX = 54, areaY = 66;  // size of the placement area (map units)
+    int centreX = 26, centreY = 33;  // its centre
     int flagPercent = 0;       // chance of the escape and unique flags per ship
     int tiePercent = 30;       // chance that a ship's shields are all equal
     int outPercent = 0;        // chance that a ship is out of play
