@@ -8,4 +8,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins \
   libgtest-dev libbenchmark-dev \
-  fonts-dejavu-core >/dev/null
+  fonts-dejavu-core fonts-dejavu-extra fonts-jura fonts-play fonts-liberation >/dev/null

@@ -2,6 +2,7 @@
 // The scenario file (.scn): one ScenarioRecord per file. With every string
 // empty the record is 411 bytes.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 
@@ -62,3 +63,11 @@ template <class V, class R> void describe(V& v, R& r)
     for (auto& c : r.SideColor) v.colour(c);
     v.u8(r.ReservedByte);
 }
+
+// Reads a scenario file into `rec`, replacing all of it; each map-element slot
+// takes its index as ID whatever the file holds. False when the file cannot be
+// read (then `rec` is unchanged).
+bool readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec);
+// Writes `rec` over the start of the file, each map-element slot with its index
+// as ID. False (and `error`) on failure.
+bool writeScenarioFile(const std::filesystem::path& p, const ScenarioRecord& rec, std::string* error = nullptr);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TEMP_sounds_issue6.h"
+#include "shell/sounds.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
 

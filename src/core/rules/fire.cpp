@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TEMP_sounds_issue6.h"
+#include "shell/sounds.h"
 #include "rules/animations.h"
 #include "rules/assessments.h"
 #include "rules/framing.h"

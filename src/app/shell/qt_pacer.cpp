@@ -1,0 +1,89 @@
+#include "app/shell/qt_pacer.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool isUserInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::KeyPress: case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: case QEvent::Wheel: case QEvent::ContextMenu:
+    case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd: case QEvent::TouchCancel:
+    case QEvent::TabletPress: case QEvent::TabletRelease: case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input from the window system stays queued while the loop excludes user
+// input. Input that reaches objects by another road (posted or sent events)
+// is caught here, kept, and posted again when the wait ends.
+class InputHold : public QObject {
+public:
+    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHold() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : held_)
+            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+        // Wake the outer loop so that queued window-system input is handled now.
+        if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // No shortcut fires during the wait; it is tried again when the key is delivered.
+            e->accept();
+            return true;
+        }
+        if (!isUserInput(e->type())) return false;
+        held_.emplace_back(receiver, std::unique_ptr<QEvent>(e->clone()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+}  // namespace
+
+void QtPacer::Wait(int ms) {
+    if (ms <= 0) return;
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    InputHold hold;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    bool expired = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        expired = true;
+        loop.quit();
+    });
+    for (;;) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0) break;
+        expired = false;
+        timer.start(static_cast<int>(left));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!expired) break;  // the application is quitting
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The per-user settings store on QSettings: one INI file per application name,
+// one INI section per settings section, values as text.
+#include <QString>
+#include <memory>
+
+#include "shell/services.h"
+
+class QSettings;
+
+class QtSettingsStore : public ISettingsStore {
+public:
+    // The user's own store: <user config folder>/<app>.ini.
+    QtSettingsStore();
+    // A store kept in `folder`: <folder>/<app>.ini.
+    explicit QtSettingsStore(const QString& folder);
+
+    std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& def) override;
+    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+
+    // The file that holds `app`'s settings.
+    QString fileName(const std::string& app) const;
+
+private:
+    std::unique_ptr<QSettings> open(const std::string& app) const;
+    QString folder_;  // empty: the user's config folder
+};

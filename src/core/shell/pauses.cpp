@@ -1,0 +1,13 @@
+#include "shell/pauses.h"
+
+#include "shell/game.h"
+
+namespace modPauses {
+
+void subStandardPause(Game& g) {
+    if (g.byGameMode == 2) return;
+    if (g.optStandardPauseMSec <= 0) return;
+    g.pacer().Wait(g.optStandardPauseMSec);
+}
+
+}  // namespace modPauses
