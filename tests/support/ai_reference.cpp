@@ -8,12 +8,9 @@
 
 #include "rules/assessments.h"
 #include "rules/numeric.h"
+#include "shell/pauses.h"
 #include "support/test_support.h"
 
-// TODO(issue 11): include "shell/pauses.h" once the standard pause lands.
-namespace modPauses {
-void subStandardPause(Game& g);
-}
 
 namespace ai_reference {
 

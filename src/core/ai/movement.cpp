@@ -32,11 +32,8 @@
 #include "ai/eval_pair.h"
 #include "rules/assessments.h"
 #include "shell/game.h"
+#include "shell/pauses.h"
 
-// TODO(issue 11): include "shell/pauses.h" once the standard pause lands.
-namespace modPauses {
-void subStandardPause(Game& g);
-}
 
 namespace modAI_Movement {
 
