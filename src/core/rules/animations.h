@@ -26,4 +26,10 @@ void subDrawBeam(Game& g, float BeginX, float BeginY, float EndX, float EndY, in
 // Does nothing with weapon animations off.
 void subShakeScreen(Game& g);
 
+// The explosion of a destroyed ship: centres the map on it, pauses, plays its
+// death sound, hides it (Status 8 for the length of the animation) and plays
+// the 14 explosion frames over it, 0, 7, ..., 91 ms apart; then redraws and
+// puts the ship's status and the map scale back.
+void subAnimateExplosion(Game& g, uint8_t byShip);
+
 }  // namespace modMyGraphics

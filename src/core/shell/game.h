@@ -75,6 +75,8 @@ public:
     std::array<MapElementClass, 10> MapElements;
     MapElementClass BackdropAnchor;
     std::array<StrategyRecord, 21> Strategies;
+    // File name (with extension, without folder) of the scenario chosen for the next game.
+    std::string sScenarioFileName;
 
     // ---- Game state -----------------------------------------------------------
     uint8_t byNumSides = 0;
@@ -88,12 +90,14 @@ public:
     uint8_t byGameMode = 0;     // 0 PLAY, 1 OBSERVE, 2 breeding
     uint8_t byGameStage = 0;    // 0 set-up, 1 power, 2 movement, 3 announce fire, 4 resolve fire
     bool bHasMoved[21] = {};
+    bool bHasAnnounced[21] = {};
     bool bOfficerReportPending[21] = {};
 
     // Ship selectors: the ship the next screen acts on.
     uint8_t byAllocShip = 0, byMovingShip = 0, byFiringShip = 0, byStatusReportShip = 0, byScannerShip = 0,
             byRepairShip = 0, byTacticalShip = 0;
     uint8_t dlgLog_LogShipID = 0;
+    uint8_t byTacticalHighlightShip = 99;  // 99 = no ship marked on the tactical map
 
     // ---- Sensor knowledge (observer, target) ----------------------------------
     bool bKnowsHull[21][21] = {}, bKnowsPower[21][21] = {}, bKnowsCrew[21][21] = {}, bKnowsShields[21][21] = {},

@@ -70,7 +70,9 @@ public:
     virtual void FireOutput(const FireOutputLabels& /*labels*/) {}
     // Human fire announcement of byFiringShip, with target and weapon choice.
     virtual void HumanAnnounceFire() {}
-    virtual void BeginTurnCard() {}             // dlgPrepareToAllocate, for byAllocShip
+    // dlgPrepareToAllocate, for byAllocShip; returns when the card closes (the
+    // caller plays the closing click).
+    virtual void BeginTurnCard() {}
     virtual void PowerDistribution() {}         // for byAllocShip
     virtual void MovementInterface() {}         // helm, for byMovingShip
     virtual void ShipLog() {}                   // dlgLog, for dlgLog_LogShipID
@@ -83,6 +85,9 @@ public:
     virtual void Options() {}
     virtual void ControllerScreen() {}
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
+    // The black full-screen window behind every screen.
+    virtual void ShowBackground() {}
+    virtual void RefreshBackground() {}
     // Hides the calling dialog before a report and shows it again afterwards.
     virtual void HideCaller() {}
     virtual void ShowCallerAgain() {}
@@ -124,6 +129,11 @@ public:
     virtual void subAI_AllocatePower(Game& /*g*/, uint8_t /*ship*/) {}
     virtual void subAI_MoveShip(Game& /*g*/, uint8_t /*ship*/) {}
     virtual int fnAI_AnnounceFire(Game& /*g*/, uint8_t /*ship*/) { return 0; }
+    // Put a ship back to the position saved at the phase start or after the
+    // first or second tried step of the movement search.
+    virtual void subResetToPhaseStart(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep1(Game& /*g*/, uint8_t /*ship*/) {}
+    virtual void subResetToSimStep2(Game& /*g*/, uint8_t /*ship*/) {}
 };
 
 // Ending the process (EXIT on the menu, EXIT GAME in the options screen).

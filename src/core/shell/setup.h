@@ -1,0 +1,31 @@
+#pragma once
+// Game set-up: turns the chosen scenario file into a battle ready for its first turn.
+#include <string>
+
+#include "files/scenario_file.h"
+
+class Game;
+
+namespace modGameSequence {
+
+enum class SetupResult {
+    Ready,         // the battle is set up; play its turns
+    ReturnToMenu,  // the scenario was refused (a message was shown); back to the main menu
+};
+
+// Sets up the game from g.sScenarioFileName in g.sScenariosPath for g.byGameMode.
+// A scenario file that cannot be read or played is refused with a message
+// before anything of the running state changes, and g.bReturnToMenu is set.
+// A ship file missing together with the placeholder ship is refused as well,
+// leaving no ship set up.
+SetupResult subSetupGame(Game& g);
+
+// Why a scenario cannot be played, or "" when it can: no ship, ships on fewer
+// than two sides, used slots not packed from slot 0, a side, position or facing
+// out of range.
+std::string fnScenarioProblem(const ScenarioRecord& rec);
+
+// A ship slot is used when its ship file is not "NONE" (exact) and its side is not 0.
+bool fnIsSlotUsed(const ScenarioShipSlot& slot);
+
+}  // namespace modGameSequence
