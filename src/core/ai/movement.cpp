@@ -24,6 +24,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -564,15 +565,20 @@ private:
             std::vector<std::thread> pool;
             std::exception_ptr failure;
             std::mutex failureLock;
-            for (unsigned t = 1; t < threads; ++t)
-                pool.emplace_back([&]() {
-                    try {
-                        work();
-                    } catch (...) {
-                        std::lock_guard<std::mutex> lock(failureLock);
-                        failure = std::current_exception();
-                    }
-                });
+            for (unsigned t = 1; t < threads; ++t) {
+                try {
+                    pool.emplace_back([&]() {
+                        try {
+                            work();
+                        } catch (...) {
+                            std::lock_guard<std::mutex> lock(failureLock);
+                            failure = std::current_exception();
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    break;  // no more threads to be had: the others share the work
+                }
+            }
             try {
                 work();
             } catch (...) {
