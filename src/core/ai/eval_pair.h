@@ -166,29 +166,36 @@ inline uint8_t resolvePick(const ShieldPick& p, Dice& dice) {
 
 // Everything about an (A, B) pair that stays fixed while the two ships move.
 struct PairData {
-    // Builds the pair's tables for ranges rLo..rHi (0..191). The chance to hit
-    // is asked of modAssessments with B placed at each range from A for a
-    // moment; both ships are back where they were on return.
-    void build(Game& g, uint8_t A, uint8_t B, int rLo, int rHi);
+    // The fixed part: flags, shields, B's threat by arc, the weights.
+    // Allocates nothing.
+    void buildFixed(Game& g, uint8_t A, uint8_t B);
+    // The own-fire table for ranges rLo..rHi (0..191). The chance to hit is
+    // asked of modAssessments with B placed at each range from A for a moment;
+    // both ships are back where they were on return.
+    void buildOwnFire(Game& g, uint8_t A, uint8_t B, int rLo, int rHi);
 
-    // The score before its random share (W), for a placement given by its
-    // geometry, the shields chosen, A's blocked-ahead state, A's Ypos and
-    // Facing, and whether the range rose (> 0), held (0) or fell (< 0).
-    double score(uint8_t arcAB, uint8_t arcBA, uint8_t r, int shB, int shA, bool blockedA, int aY, int aF,
+    // A's own-fire sum from the table (0 when A cannot fire).
+    double ownFire(bool blocked, int r, uint8_t arc) const {
+        if (!canFire_) return 0;
+        return ownFire_[(static_cast<size_t>(blocked) * static_cast<size_t>(rHi_ - rLo_ + 1) +
+                         static_cast<size_t>(r - rLo_)) * 16 + arc];
+    }
+
+    // The score before its random share (W), from A's own-fire sum, the
+    // arc codes, the shields chosen, A's blocked-ahead state, A's
+    // Ypos and Facing, and whether the range rose (> 0), held (0) or fell (< 0).
+    double score(double ownFire, uint8_t arcAB, uint8_t arcBA, int shB, int shA, bool blockedA, int aY, int aF,
                  int rangeTrend) const;
 
-    bool hasRandomShare() const { return finalRndMult != 0; }
-    double randomShareN(double W) const { return W / static_cast<double>(finalRndMult); }
+    bool canFire() const { return canFire_; }
+    bool aEscaping() const { return aEscaping_; }
+    bool hasRandomShare() const { return finalRndMult_ != 0; }
+    double randomShareN(double W) const { return W / static_cast<double>(finalRndMult_); }
 
     int16_t aShield[6] = {};  // A's current shields (for the shield choice)
     int16_t bShield[6] = {};  // B's current shields
 
 private:
-    double ownFire(bool blocked, int r, uint8_t arc) const {
-        return ownFire_[(static_cast<size_t>(blocked) * static_cast<size_t>(rHi_ - rLo_ + 1) +
-                         static_cast<size_t>(r - rLo_)) * 16 + arc];
-    }
-
     bool canFire_ = false;
     bool aEscaping_ = false, aUnique_ = false, bEscaping_ = false, bUnique_ = false, sidesDiffer_ = false;
     bool bShieldWeak_[6] = {};         // A knows B's shield and it is down or its generator damaged
@@ -197,15 +204,14 @@ private:
     double shieldTerms_[6][5] = {};    // main, adjacent -1, +1, far -2, +2 (under threat)
     double shieldMaxTerm_[6] = {};     // main by its maximum (no threat)
     double aftMult_ = 0, aftAdd_ = 0, retreatMult_ = 0, retreatAdd_ = 0;
-    int16_t finalRndMult = 0;
+    int16_t finalRndMult_ = 0;
     int rLo_ = 0, rHi_ = 0;
     std::vector<double> ownFire_;      // (blocked, r, arc code) -> own-fire sum
 };
 
-inline double PairData::score(uint8_t arcAB, uint8_t arcBA, uint8_t r, int shB, int shA, bool blockedA, int aY, int aF,
-                              int rangeTrend) const {
-    double S = 0;
-    if (canFire_) S = ownFire(blockedA, r, arcAB);
+inline double PairData::score(double ownFire, uint8_t arcAB, uint8_t arcBA, int shB, int shA, bool blockedA, int aY,
+                              int aF, int rangeTrend) const {
+    double S = ownFire;
 
     // Threat from B: every unfired weapon of B that bears on A shrinks the score.
     const int nb = threatBeams_[arcBA & 15];

@@ -37,15 +37,56 @@ int16_t chanceAtRange(Game& g, uint8_t A, uint8_t B, uint8_t chart, uint8_t stat
     return cth;
 }
 
+// One of A's weapons that can add to its own fire, in summing order.
 struct Weapon {
     bool beam;
     uint8_t arc, chart, status, opt, power, damage;
-    std::vector<int16_t> cth;  // by range rLo..rHi
 };
+
+constexpr int kMaxWeapons = 34;
+
+int collectWeapons(const ShipClass& a, bool escaping, Weapon out[kMaxWeapons]) {
+    int n = 0;
+    if (escaping) return 0;
+    for (int i = 0; i < a.Beams; ++i) {
+        const auto w = static_cast<uint8_t>(i);
+        if (a.GetCurBeamPwr(w) > 0 && n < kMaxWeapons)
+            out[n++] = {true, a.GetBeamArc(w), a.GetBeamAcc(w), a.GetbyStatus_Beam(w), a.GetBeamOpt(w),
+                        a.GetCurBeamPwr(w), 0};
+    }
+    for (int i = 0; i < a.Torps; ++i) {
+        const auto w = static_cast<uint8_t>(i);
+        if (a.byStatus_WPG == 0 && a.GetCurTorpPwr(w) > 0 && a.byStatus_Sensors < 2 && n < kMaxWeapons)
+            out[n++] = {false, a.GetTorpArc(w), a.GetTorpAcc(w), a.GetbyStatus_Torp(w), 0, a.GetCurTorpPwr(w),
+                        a.GetTorpDam(w)};
+    }
+    return n;
+}
+
+// A's own fire at B: beams, then tubes, each in mount order. cth(i) is weapon
+// i's chance to hit at range r. A blocking feature ahead at range 9 or more
+// silences the beams and quarters the tubes.
+template <class Cth>
+double ownFireSum(const Weapon* w, int n, const StrategyRecord& st, int r, int arc, bool blocked, Cth&& cth) {
+    double S = 0;
+    const bool cut = blocked && r >= 9;
+    for (int i = 0; i < n; ++i) {
+        if (!(w[i].arc & arc)) continue;
+        if (w[i].beam) {
+            const int p = r <= w[i].opt ? w[i].power + 1 : w[i].power;
+            if (cut) continue;
+            S += static_cast<double>(int64_t{cth(i)} * (int64_t{st.BeamMult} * p) + st.BeamAdd);
+        } else {
+            const int64_t v = int64_t{cth(i)} * (int64_t{st.TorpMult} * w[i].damage) + st.TorpAdd;
+            S += cut ? static_cast<double>(v) / 4 : static_cast<double>(v);
+        }
+    }
+    return S;
+}
 
 }  // namespace
 
-void PairData::build(Game& g, uint8_t A, uint8_t B, int rLo, int rHi) {
+void PairData::buildFixed(Game& g, uint8_t A, uint8_t B) {
     const ShipClass& a = g.Ships[A];
     const ShipClass& b = g.Ships[B];
     const StrategyRecord& st = g.Strategies[A];
@@ -96,65 +137,41 @@ void PairData::build(Game& g, uint8_t A, uint8_t B, int rLo, int rHi) {
     aftAdd_ = st.FavorTargAftAdd;
     retreatMult_ = st.RetreatMult;
     retreatAdd_ = st.RetreatAdd;
-    finalRndMult = st.FinalRndMult;
+    finalRndMult_ = st.FinalRndMult;
+}
 
+void PairData::buildOwnFire(Game& g, uint8_t A, uint8_t B, int rLo, int rHi) {
     rLo_ = std::clamp(rLo, 0, 255);
     rHi_ = std::clamp(rHi, rLo_, 255);
     ownFire_.clear();
     if (!canFire_) return;
 
-    // A's weapons that can add to its own fire, in the order they are summed.
-    std::vector<Weapon> weapons;
-    if (!aEscaping_) {
-        for (int i = 0; i < a.Beams; ++i) {
-            const auto w = static_cast<uint8_t>(i);
-            if (a.GetCurBeamPwr(w) > 0)
-                weapons.push_back({true, a.GetBeamArc(w), a.GetBeamAcc(w), a.GetbyStatus_Beam(w), a.GetBeamOpt(w),
-                                   a.GetCurBeamPwr(w), 0, {}});
-        }
-        for (int i = 0; i < a.Torps; ++i) {
-            const auto w = static_cast<uint8_t>(i);
-            if (a.byStatus_WPG == 0 && a.GetCurTorpPwr(w) > 0 && a.byStatus_Sensors < 2)
-                weapons.push_back({false, a.GetTorpArc(w), a.GetTorpAcc(w), a.GetbyStatus_Torp(w), 0,
-                                   a.GetCurTorpPwr(w), a.GetTorpDam(w), {}});
-        }
-    }
+    const StrategyRecord& st = g.Strategies[A];
+    Weapon weapons[kMaxWeapons];
+    const int n = collectWeapons(g.Ships[A], aEscaping_, weapons);
     const int nR = rHi_ - rLo_ + 1;
-    for (size_t i = 0; i < weapons.size(); ++i) {
-        Weapon& w = weapons[i];
-        // Weapons with the same chart and status share their chances.
-        const Weapon* same = nullptr;
-        for (size_t j = 0; j < i && !same; ++j)
-            if (weapons[j].chart == w.chart && weapons[j].status == w.status) same = &weapons[j];
-        if (same) {
-            w.cth = same->cth;
-            continue;
-        }
-        w.cth.resize(static_cast<size_t>(nR));
-        for (int r = rLo_; r <= rHi_; ++r) w.cth[static_cast<size_t>(r - rLo_)] = chanceAtRange(g, A, B, w.chart, w.status, r);
+
+    // Chances to hit by weapon and range; weapons with the same chart and
+    // status share them.
+    std::vector<int16_t> cth(static_cast<size_t>(n * nR));
+    for (int i = 0; i < n; ++i) {
+        int same = -1;
+        for (int j = 0; j < i && same < 0; ++j)
+            if (weapons[j].chart == weapons[i].chart && weapons[j].status == weapons[i].status) same = j;
+        for (int r = rLo_; r <= rHi_; ++r)
+            cth[static_cast<size_t>(i * nR + r - rLo_)] =
+                same >= 0 ? cth[static_cast<size_t>(same * nR + r - rLo_)]
+                          : chanceAtRange(g, A, B, weapons[i].chart, weapons[i].status, r);
     }
 
     ownFire_.assign(static_cast<size_t>(2 * nR * 16), 0.0);
     for (int blocked = 0; blocked < 2; ++blocked)
         for (int r = rLo_; r <= rHi_; ++r)
-            for (int arc = 0; arc < 16; ++arc) {
-                double S = 0;
-                const bool cut = blocked && r >= 9;  // a blocking feature ahead at long range
-                for (const Weapon& w : weapons) {
-                    if (!(w.arc & arc)) continue;
-                    const int64_t cth = w.cth[static_cast<size_t>(r - rLo_)];
-                    if (w.beam) {
-                        const int p = r <= w.opt ? w.power + 1 : w.power;
-                        if (cut) continue;
-                        S += static_cast<double>(cth * (int64_t{st.BeamMult} * p) + st.BeamAdd);
-                    } else {
-                        const int64_t v = cth * (int64_t{st.TorpMult} * w.damage) + st.TorpAdd;
-                        S += cut ? static_cast<double>(v) / 4 : static_cast<double>(v);
-                    }
-                }
+            for (int arc = 0; arc < 16; ++arc)
                 ownFire_[(static_cast<size_t>(blocked) * static_cast<size_t>(nR) + static_cast<size_t>(r - rLo_)) * 16 +
-                         static_cast<size_t>(arc)] = S;
-            }
+                         static_cast<size_t>(arc)] =
+                    ownFireSum(weapons, n, st, r, arc, blocked != 0,
+                               [&](int i) { return cth[static_cast<size_t>(i * nR + r - rLo_)]; });
 }
 
 }  // namespace detail
@@ -163,25 +180,28 @@ int32_t fnAI_EvaluatePosition(Game& g, uint8_t A, uint8_t B, uint8_t r0) {
     using namespace detail;
     const ShipClass& a = g.Ships[A];
     const ShipClass& b = g.Ships[B];
-    int16_t aSh[6], bSh[6];
-    for (uint8_t s = 0; s < 6; ++s) {
-        aSh[s] = a.GetShield(s);
-        bSh[s] = b.GetShield(s);
-    }
+    PairData pd;
+    pd.buildFixed(g, A, B);
     const int dX = b.Xpos - a.Xpos;
     const int dY = b.Ypos - a.Ypos;
 
     const uint8_t arcAB = arcOf(a.Facing, dX, dY);
-    const int shB = resolvePick(shieldPick(b.Facing, bSh, -dX, -dY), g.dice);
+    const int shB = resolvePick(shieldPick(b.Facing, pd.bShield, -dX, -dY), g.dice);
     const uint8_t arcBA = arcOf(b.Facing, -dX, -dY);
-    const int shA = resolvePick(shieldPick(a.Facing, aSh, dX, dY), g.dice);
+    const int shA = resolvePick(shieldPick(a.Facing, pd.aShield, dX, dY), g.dice);
     const uint8_t r = rangeOf(dX, dY);
-
-    PairData pd;
-    pd.build(g, A, B, r, r);
     const bool blocked = modAssessments::fnIsBlockedAhead(g, A);
+
+    double own = 0;
+    if (pd.canFire()) {
+        Weapon weapons[kMaxWeapons];
+        const int n = collectWeapons(a, pd.aEscaping(), weapons);
+        own = ownFireSum(weapons, n, g.Strategies[A], r, arcAB, blocked, [&](int i) {
+            return modAssessments::fnGetChanceToHit(g, A, B, weapons[i].chart, weapons[i].status);
+        });
+    }
     const int trend = r > r0 ? 1 : r < r0 ? -1 : 0;
-    const double W = pd.score(arcAB, arcBA, r, shB, shA, blocked, a.Ypos, a.Facing, trend);
+    const double W = pd.score(own, arcAB, arcBA, shB, shA, blocked, a.Ypos, a.Facing, trend);
     return finishEvaluation(pd, W, g.dice);
 }
 

@@ -324,7 +324,8 @@ private:
                     rHi = std::max(rHi, r);
                 }
             if (rLo > rHi) rLo = rHi = 0;
-            e.pd.build(g_, own_, e.id, rLo, rHi);
+            e.pd.buildFixed(g_, own_, e.id);
+            e.pd.buildOwnFire(g_, own_, e.id, rLo, rHi);
             e.cellBase = cellBase;
             cellBase += e.states.size();
         }
@@ -441,7 +442,8 @@ private:
                 const uint8_t r = geo->range;
                 const int trend = r > r0 ? 1 : r < r0 ? -1 : 0;
                 const auto W = [&](int shB, int shA) {
-                    return pd.score(arcAB, arcBA, r, shB, shA, own.blocked, own.p.y, own.p.f, trend);
+                    return pd.score(pd.ownFire(own.blocked, r, arcAB), arcAB, arcBA, shB, shA, own.blocked, own.p.y,
+                                    own.p.f, trend);
                 };
                 if ((geo->sectorOfA | geo->sectorOfB) < 64) {
                     // Both inside a sector: no draw.
