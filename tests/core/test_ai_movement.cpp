@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/movement.h"
+#include "rules/animations.h"
 #include "rules/assessments.h"
 #include "support/ai_reference.h"
 #include "support/test_support.h"
@@ -346,14 +347,23 @@ TEST(AiMovement, ChoiceRules) {
 
 namespace {
 
+// Records refreshes, pauses, picture updates and slides. A slide shows as
+// "slide x,y", its first frame's top-left; its frame waits are not recorded.
 struct FlightLog : IMapDisplay, IPacer {
-    void CustomRefresh() override { events.push_back("refresh"); }
-    void AnimateShipSlide(uint8_t ship, int16_t X0, int16_t Y0, uint8_t F0, uint8_t type) override {
-        events.push_back("slide " + std::to_string(ship) + " " + std::to_string(X0) + "," + std::to_string(Y0) + " " +
-                         std::to_string(F0) + " " + std::to_string(type));
+    Game* g = nullptr;
+    bool sliding = false;
+    void CustomRefresh() override {
+        if (g->Ships[g->byMovingShip].Status == 8) sliding = true;  // the ship leaves for its slide
+        else events.push_back("refresh");
     }
-    void UpdateMovingShipImg(uint8_t ship) override { events.push_back("img " + std::to_string(ship)); }
-    void Wait(int ms) override { events.push_back("pause " + std::to_string(ms)); }
+    void SlideFrame(uint8_t, int16_t x, int16_t y, int) override {
+        if (sliding) events.push_back("slide " + std::to_string(x) + "," + std::to_string(y));
+        sliding = false;
+    }
+    void UpdateMovingShipImg() override { events.push_back("img"); }
+    void Wait(int ms) override {
+        if (ms != 1) events.push_back("pause " + std::to_string(ms));
+    }
     std::vector<std::string> events;
 };
 
@@ -361,15 +371,27 @@ struct Flight {
     Game g;
     FlightLog log;
     explicit Flight(int moves) {
+        log.g = &g;
         g.svc.map = &log;
         g.svc.pacer = &log;
         g.optStandardPauseMSec = 700;
+        g.optPieceSlide = true;
+        g.optSlideSpeed = 2;
         g.byGameMode = 1;
         ai_reference::setStandardWeights(g);
         ShipFixture(g, 3).at(20, 30, 2).side(0).ship().LetMovesForPhase(0, static_cast<uint8_t>(moves));
+        g.byMovingShip = 3;
+        ship().CenterMapOnThisShip();
     }
     ShipClass& ship() { return g.Ships[3]; }
     void fly(std::array<uint8_t, 3> c) { subAI_FlyMoves(g, 3, MoveChoice{{c[0], c[1], c[2]}}); }
+    // The first frame of a slide from hex (X0, Y0) heading d: one pixel on from
+    // the picture's place on the old hex.
+    std::string slide(int16_t X0, int16_t Y0, int d) const {
+        const int x0 = modMyGraphics::fnCentredLeft(g, X0, 71), y0 = modMyGraphics::fnCentredTop(g, Y0, 71);
+        const int dx[7] = {0, -1, 0, 1, 1, 0, -1}, dy[7] = {0, -1, -1, -1, 1, 1, 1};
+        return "slide " + std::to_string(x0 + dx[d]) + "," + std::to_string(y0 + dy[d]);
+    }
     using V = std::vector<std::string>;
 };
 
@@ -379,16 +401,17 @@ TEST(AiFlight, DoubleMovesSpendOneMoveAndSlideTwice) {
     struct Case {
         uint8_t code;
         int16_t x, y;
-        std::string second;
+        int secondHeading;  // forward (2), to port (1), to starboard (3)
     };
-    const Case cases[] = {{6, 20, 26, "slide 3 20,28 2 1"}, {7, 18, 27, "slide 3 20,28 2 7"},
-                          {8, 22, 27, "slide 3 20,28 2 8"}};
+    const Case cases[] = {{6, 20, 26, 2}, {7, 18, 27, 1}, {8, 22, 27, 3}};
     for (const Case& c : cases) {
         Flight f(3);
         f.fly({c.code, 0, 0});
-        EXPECT_EQ(f.log.events, (Flight::V{"slide 3 20,30 2 1", c.second, "refresh", "pause 700"})) << int(c.code);
+        EXPECT_EQ(f.log.events, (Flight::V{f.slide(20, 30, 2), f.slide(20, 28, c.secondHeading), "refresh", "pause 700"}))
+            << int(c.code);
         EXPECT_EQ(f.ship().Xpos, c.x);
         EXPECT_EQ(f.ship().Ypos, c.y);
+        EXPECT_EQ(f.ship().Status, 0);
         EXPECT_EQ(f.ship().GetMovesForPhase(0), 2);  // trailing zeros keep the unspent moves
         EXPECT_TRUE(f.g.bHasMoved[3]);
     }
@@ -397,14 +420,14 @@ TEST(AiFlight, DoubleMovesSpendOneMoveAndSlideTwice) {
 TEST(AiFlight, PictureUpdateOnlyAfterAFirstSimpleMove) {
     Flight f(3);
     f.fly({2, 1, 5});
-    EXPECT_EQ(f.log.events, (Flight::V{"slide 3 20,30 2 2", "img 3", "refresh", "pause 700", "slide 3 20,28 1 1",
-                                       "refresh", "pause 700", "refresh", "pause 700"}));  // a turn does not slide
+    EXPECT_EQ(f.log.events, (Flight::V{f.slide(20, 30, 2), "img", "refresh", "pause 700", f.slide(20, 28, 1), "refresh",
+                                       "pause 700", "refresh", "pause 700"}));  // a turn does not slide
     EXPECT_EQ(f.ship().Facing, 2);
     EXPECT_EQ(f.ship().GetMovesForPhase(0), 0);
 
     Flight g(2);
     g.fly({6, 1, 0});
-    for (const std::string& e : g.log.events) EXPECT_NE(e.substr(0, 3), "img");
+    for (const std::string& e : g.log.events) EXPECT_NE(e, "img");
 }
 
 TEST(AiFlight, CodesFlyWhileMovesLast) {
@@ -416,7 +439,7 @@ TEST(AiFlight, CodesFlyWhileMovesLast) {
     Flight b(1);
     b.fly({0, 1, 0});  // a leading 0 spends nothing; the next code still flies
     EXPECT_EQ(b.ship().Ypos, 28);
-    EXPECT_EQ(b.log.events, (Flight::V{"slide 3 20,30 2 1", "refresh", "pause 700"}));
+    EXPECT_EQ(b.log.events, (Flight::V{b.slide(20, 30, 2), "refresh", "pause 700"}));
 
     Flight c(2);
     c.fly({0, 0, 0});  // stays and keeps its moves
@@ -433,7 +456,7 @@ TEST(AiFlight, BlockedForcedForwardSpendsMovesWithoutSlides) {
     f.fly({1, 1, 1});
     EXPECT_EQ(f.ship().Ypos, 30);
     EXPECT_EQ(f.ship().GetMovesForPhase(0), 0);
-    EXPECT_EQ(f.log.events, (Flight::V{"img 3", "refresh", "pause 700", "refresh", "pause 700", "refresh", "pause 700"}));
+    EXPECT_EQ(f.log.events, (Flight::V{"img", "refresh", "pause 700", "refresh", "pause 700", "refresh", "pause 700"}));
 }
 
 TEST(AiFlight, BreedingFliesQuietly) {
@@ -469,8 +492,7 @@ TEST(AiMoveShip, MovesTowardsAnEnemyAhead) {
     // Closing in ahead beats every other single move.
     EXPECT_EQ(f.ship().Ypos, 28);
     EXPECT_EQ(f.ship().Facing, 2);
-    EXPECT_EQ(f.log.events,
-              (Flight::V{"refresh", "pause 700", "slide 3 20,30 2 1", "img 3", "refresh", "pause 700"}));
+    EXPECT_EQ(f.log.events, (Flight::V{"refresh", "pause 700", f.slide(20, 30, 2), "img", "refresh", "pause 700"}));
 
     Flight b(1);
     b.g.byGameMode = 2;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "ai/eval_pair.h"
+#include "rules/animations.h"
 #include "rules/assessments.h"
 #include "shell/game.h"
 #include "shell/pauses.h"
@@ -653,13 +654,13 @@ void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice) {
     ShipClass& s = g.Ships[byShip];
     const bool breeding = g.byGameMode == 2;
     const auto movesLeft = [&]() { return s.GetMovesForPhase(g.iCurPhase); };
-    const auto slide = [&](int16_t X0, int16_t Y0, uint8_t F0, uint8_t type) {
-        if (!breeding && (s.Xpos != X0 || s.Ypos != Y0)) g.map().AnimateShipSlide(byShip, X0, Y0, F0, type);
+    const auto slide = [&](int16_t X0, int16_t Y0, int16_t F0, uint8_t type) {
+        if (!breeding && (s.Xpos != X0 || s.Ypos != Y0)) modMyGraphics::subAnimateShipSlide(g, byShip, X0, Y0, F0, type);
     };
     const auto fly = [&](uint8_t code, bool first) {
         if (code == 0 || code > 8) return;
         int16_t X0 = s.Xpos, Y0 = s.Ypos;
-        const auto F0 = num::wrapU8(s.Facing);
+        const int16_t F0 = s.Facing;
         if (code <= 5) {
             s.MoveShip(code);
             slide(X0, Y0, F0, code);
@@ -673,7 +674,7 @@ void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice) {
         }
         s.LetMovesForPhase(g.iCurPhase, num::wrapU8(movesLeft() - 1));
         if (!breeding) {
-            if (first && code <= 5) g.map().UpdateMovingShipImg(byShip);
+            if (first && code <= 5) g.map().UpdateMovingShipImg();
             g.map().CustomRefresh();
             modPauses::subStandardPause(g);
         }
