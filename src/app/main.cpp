@@ -1,20 +1,29 @@
 #include <QApplication>
-#include <filesystem>
-#include <memory>
 
+#include "app/display/map_window.h"
+#include "app/screens/common_dialog.h"
 #include "app/shell/app_services.h"
-#include "app/shell/background_window.h"
+#include "app/shell/qt_process.h"
+#include "app/shell/shell_screens.h"
+#include "app/shell/start_form.h"
 #include "shell/game.h"
-#include "shell/options.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AppServices services;
-    auto game = std::make_unique<Game>();
-    services.install(*game);
-    game->SetProgramFolder(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
-    modOptions::subLoadOptions(*game);
-    BackgroundWindow background;
-    background.showFullScreen();
-    return app.exec();
+    Game g;
+    services.install(g);
+    QtCommonDialog dialogs;
+    ShellEnv env{g, dialogs, ShellHooks{}};
+    ShellScreens screens(env);
+    QtProcess process;
+    g.svc.screens = &screens;
+    g.svc.process = &process;
+
+    StartForm start(env, StartForm::standardSequence());
+    screens.setBackground(&start.background());
+    MapWindow map(g, start.pictures());
+    g.svc.map = &map;
+    start.Run(QCoreApplication::applicationDirPath());
+    return 0;
 }

@@ -2,10 +2,32 @@
 
 #include <QPalette>
 
-BackgroundWindow::BackgroundWindow(QWidget* parent) : QWidget(parent) {
+#include "app/screens/colours.h"
+#include "app/screens/fonts.h"
+#include "app/screens/widgets.h"
+
+BackgroundWindow::BackgroundWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName("BackgroundForm");
     setWindowTitle("Korvan");
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
+
+    labLoading = new QLabel("LOADING...", this);
+    widgets::styleLabel(labLoading, colours::fromBgr(0x3EB8F2), fonts::font(fonts::kTitle, 27.75, true),
+                        Qt::AlignCenter);
+    labLoading->adjustSize();
+    labLoading->hide();
+}
+
+void BackgroundWindow::centreCaption(int screenWidthPx, int screenHeightPx) {
+    labLoading->adjustSize();
+    labLoading->move(screenWidthPx / 2 - labLoading->width() / 2, screenHeightPx / 2 - labLoading->height() / 2);
+}
+
+void BackgroundWindow::setLoadingVisible(bool visible) {
+    labLoading->setVisible(visible);
+    if (visible) labLoading->raise();
 }

@@ -1,9 +1,17 @@
 #pragma once
-// The black full-screen window that stays up behind every screen of the game.
+// BackgroundForm: the black full-screen window that stays up behind every
+// screen of the game and carries the "LOADING..." caption while a game is set up.
+#include <QLabel>
 #include <QWidget>
 
 class BackgroundWindow : public QWidget {
     Q_OBJECT
 public:
     explicit BackgroundWindow(QWidget* parent = nullptr);
+
+    // Places the caption in the middle of a screen of the given size.
+    void centreCaption(int screenWidthPx, int screenHeightPx);
+    void setLoadingVisible(bool visible);
+
+    QLabel* labLoading;
 };

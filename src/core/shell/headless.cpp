@@ -1,6 +1,7 @@
 #include "shell/headless.h"
 
 #include "shell/game.h"
+#include "shell/winner.h"
 #include "shell/options.h"
 #include "shell/setup.h"
 #include "shell/turn.h"
@@ -16,27 +17,8 @@ struct MessageCollector : IScreens {
 }  // namespace
 
 std::pair<int, std::string> fnDetermineWinner(const Game& g) {
-    int winner = -1, inPlay = 0, most = -1;
-    for (int s = 0; s < g.byNumSides && s < 4; ++s) {
-        const int left = g.bySideShipsLeft[s];
-        if (left == 0 || left == 255) continue;
-        ++inPlay;
-        if (left >= most) {
-            most = left;
-            winner = s;
-        }
-    }
-    bool escaped = false;
-    for (int s = 0; s < g.byNumSides && s < 4; ++s)
-        if (g.bSideEscaped[s]) {
-            winner = s;
-            escaped = true;
-        }
-    if (winner < 0) return {-1, "There are no survivors--nice feat of karmic balance."};
-    const std::string n = std::to_string(winner + 1);
-    if (escaped) return {winner, "Side " + n + " has escaped and is victorious!"};
-    if (inPlay == 1) return {winner, "Side " + n + " has destroyed all opposition and is victorious!"};
-    return {winner, "Side " + n + " has the most surviving ships and is victorious!"};
+    const uint8_t w = modOuterLoop::fnFindWinner(g);
+    return {w == modOuterLoop::kNoWinner ? -1 : w, modOuterLoop::fnWinnerText(g, w)};
 }
 
 BattleResult RunBattle(const BattleSpec& spec) {

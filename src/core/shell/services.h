@@ -88,6 +88,9 @@ public:
     virtual void Options() {}
     virtual void ControllerScreen() {}
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
+    // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and
+    // VIEW SHIP STATUS shown and DONE widened while it is open, hidden again after.
+    virtual void EndGameLogs() {}
     // The black full-screen window behind every screen.
     virtual void ShowBackground() {}
     virtual void RefreshBackground() {}

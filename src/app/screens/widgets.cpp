@@ -1,0 +1,55 @@
+#include "app/screens/widgets.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+#include "files/paths.h"
+#include "shell/game.h"
+
+namespace widgets {
+
+void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
+    b->setFont(font);
+    b->setFlat(false);
+    b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; border: 1px solid %2; "
+                             "border-radius: 2px; padding: 0px; }"
+                             "QPushButton:hover { background-color: %3; }"
+                             "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
+                             "QPushButton:focus { border: 1px solid white; }"
+                             "QPushButton:disabled { background-color: %5; color: #404040; }")
+                         .arg(bg.name(), bg.darker(160).name(), bg.lighter(115).name(), bg.darker(120).name(),
+                              bg.darker(200).name()));
+}
+
+void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align) {
+    l->setFont(font);
+    l->setAlignment(align);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->setStyleSheet(QString("QLabel { color: %1; background: transparent; }").arg(colour.name()));
+}
+
+void shrinkToFit(QLabel* l, int minPixelSize) {
+    QFont f = l->font();
+    while (f.pixelSize() > minPixelSize && QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4)
+        f.setPixelSize(f.pixelSize() - 1);
+    l->setFont(f);
+}
+
+QPixmap screenPicture(const Game& g, const QString& name) {
+    for (const char* ext : {".png", ".jpg", ".bmp"}) {
+        const auto folder = paths::safeJoin(g.sBmpsPath, "Screens");
+        if (!folder) return QPixmap();
+        const auto file = paths::safeJoin(*folder, (name + ext).toStdString());
+        if (!file) continue;
+        QPixmap p(widgets::qpath(*file));
+        if (!p.isNull()) return p;
+    }
+    return QPixmap();
+}
+
+}  // namespace widgets
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}

@@ -1,0 +1,265 @@
+#include "app/shell/options_screen.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+#include "app/screens/colours.h"
+#include "app/screens/fonts.h"
+#include "app/screens/widgets.h"
+#include "app/shell/unload_all_forms.h"
+#include "shell/game.h"
+#include "shell/teardown.h"
+
+namespace {
+
+const QColor kOptionText = colours::fromBgr(0x47A0D6);
+
+// A whole number in [lo, hi], or nothing.
+std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < lo || v > hi) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+QCheckBox* makeCheck(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
+    auto* c = new QCheckBox(caption, parent);
+    widgets::place(c, l, t, w, h);
+    c->setFont(fonts::font(fonts::kText, 11.25, false));
+    c->setStyleSheet(QString("QCheckBox { color: %1; background: transparent; spacing: 8px; }"
+                             "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %1; background: black; }"
+                             "QCheckBox::indicator:checked { background: %1; image: none; }"
+                             "QCheckBox:focus { color: white; }")
+                         .arg(kOptionText.name()));
+    return c;
+}
+
+QLineEdit* makeField(QWidget* parent, int l, int t, int w, int h) {
+    auto* e = new QLineEdit(parent);
+    widgets::place(e, l, t, w, h);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFont(fonts::font(fonts::kText, 10, false));
+    e->setStyleSheet("QLineEdit { color: black; background: white; border: 1px solid #808080; }");
+    return e;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, double points, const QColor& colour,
+                  const QString& family = fonts::kText, bool bold = false) {
+    auto* lab = new QLabel(text, parent);
+    widgets::styleLabel(lab, colour, fonts::font(family, points, bold));
+    lab->adjustSize();
+    lab->move(l, t);
+    return lab;
+}
+
+}  // namespace
+
+OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
+    Game& g = env_.g;
+    setObjectName("dlgOptions");
+    setWindowTitle("OPTIONS");
+    resize(1024, 768);
+    setBackgroundPicture(widgets::screenPicture(g, "Options"));
+
+    makeLabel(this, "OPTIONS", 12, 4, 27.75, Qt::white, fonts::kTitle, true);
+
+    const QFont heading = fonts::font(fonts::kTitle, 14.25, true);
+    auto addHeading = [&](const QString& t, int l, int top) {
+        auto* h = new QLabel(t, this);
+        widgets::styleLabel(h, Qt::white, heading);
+        h->adjustSize();
+        h->move(l, top);
+    };
+
+    addHeading("RULES", 139, 101);
+    chkStackingAllowed = makeCheck(this, "Stacking Allowed", 139, 137, 260, 35);
+    chkEnableSkillPhase = makeCheck(this, "Enable Skill Phase", 139, 168, 260, 35);
+    chkProportionalCasualties = makeCheck(this, "Proportional Casualties", 139, 198, 260, 35);
+    chkThreePhases = makeCheck(this, "3 Phases Instead of 5", 139, 229, 260, 35);
+
+    addHeading("SPEED", 138, 295);
+    txtStandardPause = makeField(this, 140, 332, 49, 24);
+    auto* labPause = makeLabel(this, "Standard Pause (msec)", 197, 335, 11.25, kOptionText);
+    txtSlideSpeed = makeField(this, 140, 362, 49, 24);
+    auto* labSlide = makeLabel(this, "Slide Speed (1-5)", 197, 366, 11.25, kOptionText);
+
+    addHeading("VISUAL", 519, 100);
+    chkBackdropEnabled = makeCheck(this, "Backdrop Enabled", 519, 137, 300, 35);
+    cmdBackdrop = new QPushButton("CHANGE BACKDROP", this);
+    widgets::place(cmdBackdrop, 518, 179, 200, 22);
+    widgets::styleButton(cmdBackdrop, colours::fromBgr(0xECC0BD), fonts::font(fonts::kTitle, 9, true));
+    labBackdropFileName = new QLabel(this);
+    widgets::place(labBackdropFileName, 725, 181, 234, 22);
+    widgets::styleLabel(labBackdropFileName, kOptionText, fonts::font(fonts::kText, 9.75, false),
+                        Qt::AlignLeft | Qt::AlignVCenter);
+    chkPieceSlide = makeCheck(this, "Piece Slides", 519, 205, 300, 35);
+    chkShowHexes = makeCheck(this, "Show Hexes", 519, 238, 300, 35);
+    chkShowShipNames = makeCheck(this, "Show Ship Names", 519, 269, 300, 35);
+    chkShowMoves = makeCheck(this, "Show Moves per Phase", 519, 300, 300, 35);
+    chkShowWeaponAnimations = makeCheck(this, "Show Weapon Animations", 519, 332, 300, 35);
+    chkShowFireOutput = makeCheck(this, "Show Weapons Fire Result Dialog", 519, 364, 300, 35);
+    chkShowStatus = makeCheck(this, "Show Status Bars", 519, 396, 300, 35);
+
+    const QFont buttonFont = fonts::font(fonts::kTitle, 12, true);
+    auto makeButton = [&](const QString& caption, int l, int t, int32_t bgr) {
+        auto* b = new QPushButton(caption, this);
+        widgets::place(b, l, t, 210, 31);
+        widgets::styleButton(b, colours::fromBgr(bgr), buttonFont);
+        return b;
+    };
+    cmdResetDefaults = makeButton("RESET DEFAULTS", 797, 656, 0x47A0D6);
+    cmdDone = makeButton("APPLY CHANGES", 797, 688, 0x47A0D6);
+    Command1 = makeButton("CANCEL", 797, 720, 0x47A0D6);
+    cmdExitGame = makeButton("EXIT GAME", 16, 720, 0x8080FF);
+
+    chkAttackerSpeed = makeCheck(this, "TH Mod: Attacker's Speed X -1%", 139, 430, 300, 35);
+    chkDefenderSpeed = makeCheck(this, "TH Mod: Target's Speed X -2%", 139, 460, 300, 35);
+    chkVerboseDamage = makeCheck(this, "Verbose Damage Output", 139, 490, 300, 35);
+    txtDamageOutputPause = makeField(this, 140, 392, 49, 24);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAttackerSpeed, chkDefenderSpeed, chkVerboseDamage,
+                                                      txtDamageOutputPause})
+        w->hide();
+
+    chkThreePhases->setToolTip(
+        "If this setting is enabled, each turn has 3 move/fire/repair phases instead of 5. Note that this setting "
+        "greatly reduces performance in scenarios with many computer-controlled ships.");
+    chkProportionalCasualties->setToolTip(
+        "If enabled, the number of casualties incurred when taking superstructure damage is increased on ships with "
+        "a lower superstructure value.");
+    chkEnableSkillPhase->setToolTip(
+        "The Skill Phase occurs each turn before Power Allocation. If enabled, ships last longer because of bonuses "
+        "that might be gained, but an additional element of luck is added to the game.");
+    chkStackingAllowed->setToolTip(
+        "If enabled, ships are able to pass through each other's hex as well as exist in the same hex with another "
+        "ship. This can be disbaled for aesthic purposes or to encourage more coordinated movement in a multi-ship "
+        "team.");
+    labSlide->setToolTip(
+        "This is the number of pixels that a ship will slide in one redraw of the screen. The default value is 2, "
+        "but you can increase this value to increase the slide speed (at the cost of smoothness).");
+    labPause->setToolTip(
+        "This is the length of the pause between each move (in milliseconds). Alter the default vale of 750 to "
+        "either slow or speed play.");
+
+    txtSlideSpeed->installEventFilter(this);
+
+    connect(cmdDone, &QPushButton::clicked, this, &OptionsScreen::onApply);
+    connect(Command1, &QPushButton::clicked, this, &OptionsScreen::onCancel);
+    connect(cmdResetDefaults, &QPushButton::clicked, this, &OptionsScreen::onResetDefaults);
+    connect(cmdBackdrop, &QPushButton::clicked, this, &OptionsScreen::onChangeBackdrop);
+    connect(cmdExitGame, &QPushButton::clicked, this, &OptionsScreen::onExitGame);
+
+    centreOn(g.iScreenWidthPx, g.iScreenHeightPx);
+    subShowOptions();
+}
+
+void OptionsScreen::subShowOptions() {
+    const Game& g = env_.g;
+    chkAttackerSpeed->setChecked(g.optTHModAttackerSpeed);
+    chkDefenderSpeed->setChecked(g.optTHModTargetSpeed);
+    txtSlideSpeed->setText(QString::number(g.optSlideSpeed));
+    chkThreePhases->setChecked(!g.optFivePhases);
+    chkProportionalCasualties->setChecked(g.optCasualtiesProportionalToSuperstructure);
+    chkPieceSlide->setChecked(g.optPieceSlide);
+    chkEnableSkillPhase->setChecked(g.optEnableSkillPhase);
+    chkStackingAllowed->setChecked(g.optStackingAllowed);
+    chkShowStatus->setChecked(g.ShowStatusBarsFlag);
+    chkShowStatus->setVisible(g.byGameMode != 0);
+    chkBackdropEnabled->setChecked(g.optBackdropEnabled);
+    chkShowHexes->setChecked(g.ShowHexesOnMapFlag);
+    chkShowShipNames->setChecked(g.ShowShipNamesFlag);
+    chkShowMoves->setChecked(g.ShowMovesFlag);
+    chkShowWeaponAnimations->setChecked(g.optShowWeaponAnimations);
+    chkShowFireOutput->setChecked(g.optShowWeaponFireOutputDialog);
+    txtDamageOutputPause->setText(QString::number(g.optDamageOutputSpeedMilSec));
+    txtStandardPause->setText(QString::number(g.optStandardPauseMSec));
+    labBackdropFileName->setText(QString::fromStdString(g.optBackdropFileName));
+}
+
+void OptionsScreen::validateSlideSpeed() {
+    bool ok = false;
+    const qlonglong v = txtSlideSpeed->text().trimmed().toLongLong(&ok);
+    if (!ok) {
+        // Not a number: the value in force stays.
+        txtSlideSpeed->setText(QString::number(std::clamp<int>(env_.g.optSlideSpeed, 1, 5)));
+        return;
+    }
+    if (v < 1) txtSlideSpeed->setText("1");
+    else if (v > 5) txtSlideSpeed->setText("5");
+}
+
+void OptionsScreen::subApplyOptions() {
+    Game& g = env_.g;
+    validateSlideSpeed();
+    g.optTHModAttackerSpeed = chkAttackerSpeed->isChecked();
+    g.optTHModTargetSpeed = chkDefenderSpeed->isChecked();
+    if (auto v = wholeNumber(txtSlideSpeed->text(), 1, 5)) g.optSlideSpeed = static_cast<uint8_t>(*v);
+    g.optFivePhases = !chkThreePhases->isChecked();
+    g.optCasualtiesProportionalToSuperstructure = chkProportionalCasualties->isChecked();
+    g.optPieceSlide = chkPieceSlide->isChecked();
+    g.optEnableSkillPhase = chkEnableSkillPhase->isChecked();
+    g.optVerboseDamageOutput = chkVerboseDamage->isChecked();
+    g.optStackingAllowed = chkStackingAllowed->isChecked();
+    g.ShowStatusBarsFlag = chkShowStatus->isChecked();
+    g.optBackdropEnabled = chkBackdropEnabled->isChecked();
+    g.ShowHexesOnMapFlag = chkShowHexes->isChecked();
+    g.ShowShipNamesFlag = chkShowShipNames->isChecked();
+    g.ShowMovesFlag = chkShowMoves->isChecked();
+    g.optShowWeaponAnimations = chkShowWeaponAnimations->isChecked();
+    g.optShowWeaponFireOutputDialog = chkShowFireOutput->isChecked();
+    // A field that is not a whole number of the 16-bit range leaves its option as it was.
+    if (auto v = wholeNumber(txtDamageOutputPause->text(), -32768, 32767))
+        g.optDamageOutputSpeedMilSec = static_cast<int16_t>(*v);
+    if (auto v = wholeNumber(txtStandardPause->text(), -32768, 32767))
+        g.optStandardPauseMSec = static_cast<int16_t>(*v);
+    g.optBackdropFileName = labBackdropFileName->text().toStdString();
+}
+
+bool OptionsScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSlideSpeed && event->type() == QEvent::FocusOut) validateSlideSpeed();
+    return ModalScreen::eventFilter(watched, event);
+}
+
+void OptionsScreen::closeRequested() { onCancel(); }
+
+void OptionsScreen::onApply() {
+    modMainModule::subPlayDefaultButtonSound(env_.g);
+    subApplyOptions();
+    modOptions::subSaveOptions(env_.g);
+    finish(1);
+}
+
+void OptionsScreen::onCancel() {
+    modMainModule::subPlayDefaultButtonSound(env_.g);
+    modOptions::subLoadOptions(env_.g);
+    finish(0);
+}
+
+void OptionsScreen::onResetDefaults() {
+    modMainModule::subPlayDefaultButtonSound(env_.g);
+    modOptions::subSetDefaultOptions(env_.g);
+    subShowOptions();
+}
+
+void OptionsScreen::onChangeBackdrop() {
+    Game& g = env_.g;
+    ICommonDialog::FileRequest r;
+    r.title = "Choose a backdrop bitmap";
+    r.folder = widgets::qpath(g.sBmpsPath / "Backdrops");
+    const auto chosen = env_.dialogs.openFile(r);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString name = QFileInfo(*chosen).fileName();
+    if (name.isEmpty()) return;
+    labBackdropFileName->setText(name);
+    g.optBackdropFileName = name.toStdString();
+    if (g.iTurnNumber > 0) g.map().LoadBackdrop();
+}
+
+void OptionsScreen::onExitGame() {
+    if (!env_.dialogs.confirmOkCancel("Are you sure you want to exit the game?", "CONFIRM EXIT GAME")) return;
+    modMainModule::subClearGameObjects(env_.g);
+    subUnloadAllForms();
+    env_.g.process().EndProcess();
+    finish(ModalScreen::kClosed);
+}

@@ -1,0 +1,5 @@
+#include "app/shell/qt_process.h"
+
+#include <cstdlib>
+
+void QtProcess::EndProcess() { std::exit(0); }

@@ -1,0 +1,120 @@
+#include "app/shell/start_form.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+
+#include "app/screens/fonts.h"
+#include "app/screens/widgets.h"
+#include "app/shell/end_game_screen.h"
+#include "app/shell/main_menu.h"
+#include "shell/game.h"
+#include "shell/setup.h"
+#include "shell/turn.h"
+#include "shell/winner.h"
+
+StartForm::StartForm(ShellEnv& env, GameSequence sequence) : env_(env), seq_(std::move(sequence)) {}
+
+GameSequence StartForm::standardSequence() {
+    GameSequence s;
+    s.subSetupGame = [](Game& g) { return modGameSequence::subSetupGame(g) == modGameSequence::SetupResult::Ready; };
+    s.subPlayTurn = [](Game& g) { modGameSequence::subPlayTurn(g); };
+    return s;
+}
+
+void StartForm::Load(const QString& programFolder) {
+    Game& g = env_.g;
+    g.byGameMode = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        g.iScreenWidthPx = static_cast<int16_t>(r.width());
+        g.iScreenHeightPx = static_cast<int16_t>(r.height());
+    }
+    modOptions::subLoadOptions(g);
+    g.SetProgramFolder(std::filesystem::path(programFolder.toStdU16String()));
+    fonts::loadShipped(widgets::qpath(g.sProgramPath / "Fonts"));
+    g.bGameOver = false;
+    g.bReturnToMenu = false;
+    g.iBreedRound = 0;
+    pictures_.loadExplosionFrames(g);
+    background_.setGeometry(0, 0, g.iScreenWidthPx, g.iScreenHeightPx);
+    background_.centreCaption(g.iScreenWidthPx, g.iScreenHeightPx);
+}
+
+bool StartForm::RunPass() {
+    Game& g = env_.g;
+    g.dice.seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    winner_ = modOuterLoop::kNoWinner;
+    g.iCurPhase = 0;
+    g.bReturnToMenu = false;
+    g.bGameOver = false;
+
+    if (g.byGameMode == 2) {
+        g.bReturnToMenu = true;
+        g.iBreedMaxRounds = 20;
+        if (seq_.subSetupBreedingRound) seq_.subSetupBreedingRound(g);
+    } else {
+        g.ShowMovesFlag = true;
+        g.ShowShipNamesFlag = true;
+        g.ShowStatusBarsFlag = false;
+        background_.showFullScreen();
+        {
+            MainMenu menu(env_);
+            if (menu.exec() != MainMenu::kBeginGame) {
+                g.process().EndProcess();
+                return false;
+            }
+        }
+        if (g.byGameMode == 1) {
+            g.ShowStatusBarsFlag = true;
+            g.screens().Options();
+        }
+        background_.setLoadingVisible(true);
+        background_.repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const bool ready = !seq_.subSetupGame || seq_.subSetupGame(g);
+        background_.setLoadingVisible(false);
+        if (!ready) return endOfPass();  // the scenario was refused: back to the menu
+    }
+    background_.setLoadingVisible(false);
+
+    if (seq_.subPlayTurn) {
+        do {
+            seq_.subPlayTurn(g);
+        } while (!g.bGameOver);
+    }
+
+    winner_ = modOuterLoop::fnFindWinner(g);
+    if (g.byGameMode == 2) {
+        if (seq_.subScoreBreedingRound) seq_.subScoreBreedingRound(g);
+    } else {
+        EndGameScreen end(env_);
+        end.labVictor->setText(QString::fromStdString(modOuterLoop::fnWinnerText(g, winner_)));
+        end.exec();
+    }
+    return endOfPass();
+}
+
+bool StartForm::endOfPass() {
+    Game& g = env_.g;
+    if (g.bReturnToMenu) return true;
+    if (g.byGameMode != 2) {
+        g.process().EndProcess();
+        return false;
+    }
+    if (g.iBreedRound < g.iBreedMaxRounds) return true;
+    const std::string text =
+        "Completed " + std::to_string(g.iBreedRound) + " rounds. Press OK to write a strategy file.";
+    if (env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString()) && seq_.subWriteStrategyFile)
+        seq_.subWriteStrategyFile(g, 0, g.byBredShip < g.Ships.size() ? g.Ships[g.byBredShip].IconName : "");
+    g.process().EndProcess();
+    return false;
+}
+
+void StartForm::Run(const QString& programFolder) {
+    Load(programFolder);
+    while (RunPass()) {
+    }
+}

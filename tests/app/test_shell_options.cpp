@@ -1,0 +1,229 @@
+// The options screen: showing, applying, cancelling, resetting, the backdrop
+// and EXIT GAME, driven through its real controls.
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/shell/options_screen.h"
+#include "shell/options.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using namespace shelltest;
+
+const char* const kStoredKeys[] = {
+    "optDamageOutputSpeedMilSec", "optStandardPauseMSec", "optPieceSlide", "optBackdropEnabled",
+    "optBackdropFileName", "optHexColor", "ShowHexesOnMapFlag", "optSlideSpeed", "optShowWeaponFireOutputDialog",
+    "optFivePhases", "optEnableSkillPhase", "optCasualtiesProportionalToSuperstructure", "optShowWeaponAnimations"};
+
+struct OptionsTest : ShellFixture {
+    OptionsTest() { modOptions::subLoadOptions(g); }
+    std::string stored(const char* key) { return settings.GetSetting("KORVAN", "Options", key, "<none>"); }
+    // Runs the screen; `act` works on it while it is up.
+    int run(std::function<void(OptionsScreen&)> act) {
+        OptionsScreen s(env);
+        whenShown<OptionsScreen>(act);
+        return s.exec();
+    }
+    // Clicks a check box on its box, not on empty space to the right of its text.
+    static void tick(QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2)); }
+    static void type(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(OptionsTest, ShowsTheOptionsInForce) {
+    g.optFivePhases = false;
+    g.optStandardPauseMSec = 750;
+    g.optBackdropFileName = "Nebula.bmp";
+    g.ShowShipNamesFlag = true;
+    g.optStackingAllowed = false;
+    g.byGameMode = 0;
+    OptionsScreen s(env);
+    EXPECT_TRUE(s.chkThreePhases->isChecked());
+    EXPECT_EQ(s.txtStandardPause->text(), "750");
+    EXPECT_EQ(s.txtSlideSpeed->text(), "2");
+    EXPECT_EQ(s.labBackdropFileName->text(), "Nebula.bmp");
+    EXPECT_TRUE(s.chkShowShipNames->isChecked());
+    EXPECT_FALSE(s.chkStackingAllowed->isChecked());
+    EXPECT_EQ(s.cmdDone->text(), "APPLY CHANGES");
+    EXPECT_EQ(s.Command1->text(), "CANCEL");
+    EXPECT_EQ(s.cmdResetDefaults->text(), "RESET DEFAULTS");
+    EXPECT_EQ(s.cmdExitGame->text(), "EXIT GAME");
+    EXPECT_EQ(s.cmdBackdrop->text(), "CHANGE BACKDROP");
+    EXPECT_EQ(s.geometry().size(), QSize(1024, 768));
+    // Hidden controls are never shown; "Show Status Bars" only outside PLAY.
+    s.show();
+    EXPECT_FALSE(s.chkVerboseDamage->isVisible());
+    EXPECT_FALSE(s.txtDamageOutputPause->isVisible());
+    EXPECT_FALSE(s.chkShowStatus->isVisible());
+    g.byGameMode = 1;
+    s.subShowOptions();
+    EXPECT_TRUE(s.chkShowStatus->isVisible());
+}
+
+TEST_F(OptionsTest, ApplyStoresAllThirteenKeysInOrder) {
+    g.optVerboseDamageOutput = true;
+    const int r = run([&](OptionsScreen& s) {
+        tick(s.chkThreePhases);
+        tick(s.chkShowHexes);
+        type(s.txtStandardPause, "500");
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(r, 1);
+    ASSERT_EQ(settings.writes.size(), 13u);
+    for (size_t i = 0; i < 13; ++i) EXPECT_EQ(settings.writes[i], kStoredKeys[i]);
+    EXPECT_EQ(stored("optFivePhases"), "False");
+    EXPECT_EQ(stored("ShowHexesOnMapFlag"), "True");
+    EXPECT_EQ(stored("optStandardPauseMSec"), "500");
+    EXPECT_EQ(stored("optHexColor"), "255");
+    EXPECT_EQ(stored("optBackdropFileName"), "Backdrop-Default.bmp");
+    EXPECT_FALSE(g.optFivePhases);
+    EXPECT_EQ(g.optStandardPauseMSec, 500);
+    EXPECT_FALSE(g.optVerboseDamageOutput);  // its hidden box is never ticked
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(OptionsTest, SlideSpeedIsKeptWithinOneToFive) {
+    const std::pair<const char*, const char*> cases[] = {{"9", "5"}, {"0", "1"}, {"-3", "1"}, {"4", "4"}, {"x", "2"}};
+    for (const auto& [typed, expected] : cases) {
+        settings.entries.clear();
+        modOptions::subLoadOptions(g);
+        run([&](OptionsScreen& s) {
+            type(s.txtSlideSpeed, typed);
+            QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+        });
+        EXPECT_EQ(stored("optSlideSpeed"), expected) << "typed " << typed;
+    }
+}
+
+TEST_F(OptionsTest, SlideSpeedIsCorrectedWhenTheFieldLosesFocus) {
+    run([&](OptionsScreen& s) {
+        type(s.txtSlideSpeed, "7");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(s.txtSlideSpeed, &out);
+        EXPECT_EQ(s.txtSlideSpeed->text(), "5");
+        type(s.txtSlideSpeed, "0");
+        QApplication::sendEvent(s.txtSlideSpeed, &out);
+        EXPECT_EQ(s.txtSlideSpeed->text(), "1");
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(g.optSlideSpeed, 2);  // CANCEL: nothing applied
+}
+
+TEST_F(OptionsTest, ANumberFieldThatIsNoNumberKeepsItsOption) {
+    g.optStandardPauseMSec = 800;
+    run([&](OptionsScreen& s) {
+        type(s.txtStandardPause, "fast");
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(g.optStandardPauseMSec, 800);
+    EXPECT_EQ(stored("optStandardPauseMSec"), "800");
+}
+
+TEST_F(OptionsTest, ResetThenCancelRestoresTheStoredOptions) {
+    settings.SaveSetting("KORVAN", "Options", "optFivePhases", "False");
+    settings.SaveSetting("KORVAN", "Options", "optHexColor", "65280");
+    settings.writes.clear();
+    modOptions::subLoadOptions(g);
+    g.ShowHexesOnMapFlag = true;  // toggled by H during a battle
+    const int r = run([&](OptionsScreen& s) {
+        QTest::mouseClick(s.cmdResetDefaults, Qt::LeftButton);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_FALSE(s.chkThreePhases->isChecked());
+        EXPECT_TRUE(g.optFivePhases);  // reset changes the variables at once
+        EXPECT_EQ(g.optHexColor, 255);
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_FALSE(g.optFivePhases);
+    EXPECT_EQ(g.optHexColor, 65280);
+    EXPECT_FALSE(g.ShowHexesOnMapFlag);
+    EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(OptionsTest, ResetThenApplyStoresTheDefaults) {
+    settings.SaveSetting("KORVAN", "Options", "optStandardPauseMSec", "200");
+    modOptions::subLoadOptions(g);
+    g.ShowShipNamesFlag = false;
+    run([&](OptionsScreen& s) {
+        QTest::mouseClick(s.cmdResetDefaults, Qt::LeftButton);
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(stored("optStandardPauseMSec"), "1000");
+    EXPECT_FALSE(g.ShowShipNamesFlag);  // reset leaves the display flags alone
+}
+
+TEST_F(OptionsTest, ChangeBackdropTakesTheChosenNameAndReloadsTheMapDuringAGame) {
+    g.iTurnNumber = 3;
+    dialogs.fileAnswers.push_back(QString("/elsewhere/pics/Nebula.bmp"));
+    dialogs.fileAnswers.push_back(std::nullopt);
+    run([&](OptionsScreen& s) {
+        QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
+        EXPECT_EQ(s.labBackdropFileName->text(), "Nebula.bmp");
+        EXPECT_EQ(g.optBackdropFileName, "Nebula.bmp");
+        QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);  // cancelled: nothing changes
+        EXPECT_EQ(s.labBackdropFileName->text(), "Nebula.bmp");
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+    });
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Choose a backdrop bitmap");
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests[0].folder.endsWith("Backdrops"));
+    EXPECT_EQ(map.backdrops, 1);
+    EXPECT_EQ(g.optBackdropFileName, "Backdrop-Default.bmp");  // CANCEL reloads the stored name
+    EXPECT_EQ(clicks(), 1);  // CHANGE BACKDROP makes no click
+}
+
+TEST_F(OptionsTest, ChangeBackdropOutsideAGameLeavesTheMapAlone) {
+    g.iTurnNumber = 0;
+    dialogs.fileAnswers.push_back(QString("/x/Stars.jpg"));
+    run([&](OptionsScreen& s) {
+        QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(map.backdrops, 0);
+    EXPECT_EQ(stored("optBackdropFileName"), "Stars.jpg");
+}
+
+TEST_F(OptionsTest, ExitGameAsksFirst) {
+    ShipFixture(g, 0).name("Alpha");
+    g.iTurnNumber = 4;
+    dialogs.confirmAnswers = {false, true};
+    run([&](OptionsScreen& s) {
+        tick(s.chkShowHexes);
+        QTest::mouseClick(s.cmdExitGame, Qt::LeftButton);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(process.ends, 0);
+        EXPECT_EQ(g.iTurnNumber, 4);
+        QTest::mouseClick(s.cmdExitGame, Qt::LeftButton);
+    });
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 2u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Are you sure you want to exit the game?");
+    EXPECT_EQ(dialogs.confirmsAsked[0].second, "CONFIRM EXIT GAME");
+    EXPECT_EQ(process.ends, 1);
+    EXPECT_EQ(g.iTurnNumber, 0);
+    EXPECT_EQ(g.Ships[0].ShipName, "");
+    EXPECT_TRUE(settings.writes.empty());  // nothing is saved
+}
+
+TEST_F(OptionsTest, EscAndEnterHaveNoMeaningOfTheirOwn) {
+    run([&](OptionsScreen& s) {
+        s.setFocus();
+        QTest::keyClick(&s, Qt::Key_Escape);
+        QTest::keyClick(&s, Qt::Key_Return);
+        EXPECT_TRUE(s.isVisible());
+        // Enter presses the focused button.
+        s.cmdResetDefaults->setFocus();
+        QTest::keyClick(s.cmdResetDefaults, Qt::Key_Return);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(clicks(), 1);
+        s.Command1->setFocus();
+        QTest::keyClick(s.Command1, Qt::Key_Return);
+    });
+}
+
+}  // namespace

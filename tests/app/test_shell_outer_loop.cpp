@@ -1,0 +1,235 @@
+// The outer loop: start-up and one pass from the menu to the end-of-game screen.
+#include <QImage>
+#include <QTest>
+
+#include "app/shell/end_game_screen.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/options_screen.h"
+#include "app/shell/scenario_chooser.h"
+#include "app/shell/start_form.h"
+#include "files/scenario_file.h"
+#include "shell_test_support.h"
+#include "support/battle_support.h"
+#include "app/shell/controller_screen.h"
+
+namespace {
+
+using namespace shelltest;
+
+struct OuterLoopTest : ShellFixture {
+    std::vector<std::string> steps;
+    GameSequence sequence;
+    QString endText;
+    bool loadingShownAtSetup = false;
+    int turnsToPlay = 2;
+
+    OuterLoopTest() {
+        ScenarioRecord rec;
+        rec.ScenarioName = "Duel";
+        EXPECT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "duel.scn", rec));
+        sequence.subSetupGame = [this](Game& game) {
+            steps.push_back("setup");
+            game.bGameOver = false;
+            game.iTurnNumber = 1;
+            game.byNumSides = 2;
+            game.bySideShipsLeft[0] = 3;
+            game.bySideShipsLeft[1] = 1;
+            ShipFixture(game, 0).name("Alpha");
+            return true;
+        };
+        sequence.subPlayTurn = [this](Game& game) {
+            steps.push_back("turn");
+            if (--turnsToPlay <= 0) game.bGameOver = true;
+        };
+    }
+    // Answers the menu with BEGIN GAME and the chooser with the scenario in `mode`.
+    void beginGame(int mode) {
+        whenShown<MainMenu>([this, mode](MainMenu& m) {
+            whenShown<ScenarioChooser>([mode](ScenarioChooser& c) {
+                c.Option1[mode]->setChecked(true);
+                QTest::mouseClick(c.cmdLoadSelected, Qt::LeftButton);
+            });
+            QTest::mouseClick(m.cmdBeginGame, Qt::LeftButton);
+        });
+    }
+    void endScreen(bool returnToMenu) {
+        whenShown<EndGameScreen>([this, returnToMenu](EndGameScreen& e) {
+            endText = e.labVictor->text();
+            steps.push_back("end");
+            if (returnToMenu) QTest::mouseClick(e.cmdMainMenu, Qt::LeftButton);
+            else e.close();
+        });
+    }
+};
+
+TEST_F(OuterLoopTest, StartUpPreparesTheProcess) {
+    QImage frame(8, 8, QImage::Format_RGB32);
+    frame.fill(Qt::yellow);
+    ASSERT_TRUE(frame.save(QString::fromStdString((data.path() / "Bmps" / "explosion1.bmp").string()), "BMP"));
+    ASSERT_TRUE(frame.save(QString::fromStdString((data.path() / "Bmps" / "explosion14.bmp").string()), "BMP"));
+    settings.SaveSetting("KORVAN", "Options", "optStandardPauseMSec", "250");
+    g.byGameMode = 1;
+    Game other;
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    EXPECT_EQ(g.byGameMode, 0);
+    EXPECT_EQ(g.optStandardPauseMSec, 250);
+    EXPECT_TRUE(g.optStackingAllowed);
+    EXPECT_EQ(g.sScenariosPath, data.path() / "Scenarios");
+    EXPECT_GT(g.iScreenWidthPx, 0);
+    EXPECT_GT(g.iScreenHeightPx, 0);
+    EXPECT_EQ(start.pictures().picExplosion(0).pixelColor(4, 4), QColor(Qt::yellow));
+    EXPECT_NE(start.pictures().picExplosion(1).pixelColor(4, 4), QColor(Qt::yellow));  // a drawn stand-in
+    EXPECT_EQ(start.pictures().picExplosion(13).pixelColor(4, 4), QColor(Qt::yellow));
+    // The loading caption stands in the middle of the screen.
+    const QRect cap = start.background().labLoading->geometry();
+    EXPECT_NEAR(cap.center().x(), g.iScreenWidthPx / 2, 1);
+    EXPECT_NEAR(cap.center().y(), g.iScreenHeightPx / 2, 1);
+    EXPECT_EQ(start.background().labLoading->text(), "LOADING...");
+}
+
+TEST_F(OuterLoopTest, APlayPassRunsFromTheMenuToTheEndScreenAndBack) {
+    StartForm* running = nullptr;
+    sequence.subSetupGame = [&, inner = sequence.subSetupGame](Game& game) {
+        loadingShownAtSetup = running->background().labLoading->isVisible();
+        EXPECT_TRUE(running->background().isVisible());
+        return inner(game);
+    };
+    StartForm pass(env, sequence);
+    running = &pass;
+    pass.Load(QString::fromStdString(data.path().string()));
+    g.ShowShipNamesFlag = false;
+    g.ShowMovesFlag = false;
+    g.ShowStatusBarsFlag = true;
+    beginGame(0);
+    endScreen(true);
+    EXPECT_TRUE(pass.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"setup", "turn", "turn", "end"}), steps);
+    EXPECT_TRUE(loadingShownAtSetup);
+    EXPECT_FALSE(pass.background().labLoading->isVisible());
+    EXPECT_EQ(endText, "Side 1 has the most surviving ships and is victorious!");
+    EXPECT_EQ(pass.winner(), 0);
+    EXPECT_TRUE(g.ShowShipNamesFlag);
+    EXPECT_TRUE(g.ShowMovesFlag);
+    EXPECT_FALSE(g.ShowStatusBarsFlag);
+    EXPECT_EQ(g.sScenarioFileName, "duel.scn");
+    EXPECT_EQ(g.iTurnNumber, 0);  // the game was released
+    EXPECT_EQ(process.ends, 0);
+}
+
+TEST_F(OuterLoopTest, ObserveShowsTheOptionsBeforeLoading) {
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(1);
+    whenShown<OptionsScreen>([&](OptionsScreen& o) {
+        steps.push_back("options");
+        EXPECT_TRUE(o.chkShowStatus->isVisible());
+        EXPECT_TRUE(o.chkShowStatus->isChecked());
+        QTest::mouseClick(o.Command1, Qt::LeftButton);
+    });
+    endScreen(true);
+    EXPECT_TRUE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"options", "setup", "turn", "turn", "end"}), steps);
+    EXPECT_TRUE(g.ShowStatusBarsFlag);
+}
+
+TEST_F(OuterLoopTest, ClosingTheEndScreenOtherwiseEndsTheProcess) {
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    turnsToPlay = 1;
+    beginGame(0);
+    endScreen(false);
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_EQ(process.ends, 1);
+    EXPECT_FALSE(g.bReturnToMenu);
+}
+
+TEST_F(OuterLoopTest, ExitOnTheMenuEndsTheProcessAtOnce) {
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    whenShown<MainMenu>([](MainMenu& m) { QTest::mouseClick(m.cmdExit, Qt::LeftButton); });
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_EQ(process.ends, 1);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(dialogs.confirmsAsked.empty());
+}
+
+TEST_F(OuterLoopTest, TheBreedingRunAsksBeforeWritingTheStrategyFile) {
+    std::vector<std::pair<int, std::string>> written;
+    sequence.subSetupBreedingRound = [&](Game& game) { ++game.iBreedRound; steps.push_back("breed"); };
+    sequence.subScoreBreedingRound = [&](Game& game) { game.byBredShip = 0; steps.push_back("score"); };
+    sequence.subWriteStrategyFile = [&](Game&, uint8_t slot, const std::string& base) { written.emplace_back(slot, base); };
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    g.byGameMode = 2;
+    g.Ships[0].IconName = "Hawk";
+    turnsToPlay = 1;
+    // A breeding pass always goes on (the loop owns when it stops).
+    EXPECT_TRUE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"breed", "turn", "score"}), steps);
+    EXPECT_EQ(g.iBreedMaxRounds, 20);
+    EXPECT_EQ(process.ends, 0);
+}
+
+TEST_F(OuterLoopTest, ABreedingGameChosenFromTheMenuEndsWithTheClosingQuestion) {
+    bool wrote = false;
+    sequence.subScoreBreedingRound = [&](Game&) { steps.push_back("score"); };
+    sequence.subWriteStrategyFile = [&](Game&, uint8_t, const std::string&) { wrote = true; };
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    turnsToPlay = 1;
+    dialogs.confirmAnswers = {false};
+    beginGame(2);
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"setup", "turn", "score"}), steps);
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Completed 0 rounds. Press OK to write a strategy file.");
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(process.ends, 1);
+}
+
+TEST_F(OuterLoopTest, TheGameSetUpAsksForControllersInPlay) {
+    for (const char* name : {"Alpha", "Beta", "PlaceholderForMissing"}) WriteShipFile(data.path(), name);
+    auto rec = EmptyScenario();
+    rec.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First", "Kerr");
+    rec.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Second", "Ives");
+    WriteScenario(data.path(), "duel.scn", rec);
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = sequence.subPlayTurn;
+    StartForm start(env, real);
+    screens.setBackground(&start.background());
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(0);
+    whenShown<ControllerScreen>([&](ControllerScreen& c) {
+        steps.push_back("controllers");
+        EXPECT_TRUE(start.background().isVisible());
+        EXPECT_EQ(c.tbShipName.size(), 2u);
+        QTest::mouseClick(c.cmdHuman[1], Qt::LeftButton);
+        QTest::mouseClick(c.cmdConfirm, Qt::LeftButton);
+    });
+    whenShown<EndGameScreen>([&](EndGameScreen& e) {
+        EXPECT_EQ(g.Ships[1].Controller, 1);
+        EXPECT_EQ(g.Ships[1].ShipName, "Second");
+        QTest::mouseClick(e.cmdMainMenu, Qt::LeftButton);
+    });
+    EXPECT_TRUE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"controllers", "turn", "turn"}), steps);
+}
+
+TEST_F(OuterLoopTest, ARefusedScenarioGoesBackToTheMenu) {
+    auto rec = EmptyScenario();  // no ship: cannot be played
+    WriteScenario(data.path(), "duel.scn", rec);
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = sequence.subPlayTurn;
+    StartForm start(env, real);
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(0);
+    EXPECT_TRUE(start.RunPass());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("This scenario cannot be played"));
+    EXPECT_TRUE(steps.empty());  // no turn, no end screen
+    EXPECT_FALSE(start.background().labLoading->isVisible());
+    EXPECT_EQ(process.ends, 0);
+}
+
+}  // namespace
