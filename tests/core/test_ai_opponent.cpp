@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "ai/computer_opponent.h"
 #include "ai/default_strategy.h"
@@ -78,4 +79,31 @@ TEST(ComputerOpponent, ShippedDefaultStrategyFitsEveryShippedClass) {
         EXPECT_LE(3 * ship.ShieldRatioPwr, 255) << e.path();
     }
     EXPECT_GT(classes, 0);
+}
+
+TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
+    const fs::path root = programFolder();
+    if (!fs::is_directory(root / "Scenarios") || !fs::exists(root / "Strategies" / "default.str"))
+        GTEST_SKIP() << "no generated data beside " << root;
+    ComputerOpponent ai;
+    int scenarios = 0;
+    for (const auto& e : fs::directory_iterator(root / "Scenarios")) {
+        if (e.path().extension() != ".scn") continue;
+        ++scenarios;
+        headless::BattleSpec spec;
+        spec.dataFolder = root;
+        spec.scenarioFile = e.path().filename().string();
+        spec.seed = 11;
+        spec.maxTurns = 60;
+        spec.opponent = &ai;
+        const auto result = headless::RunBattle(spec);
+        SCOPED_TRACE(spec.scenarioFile);
+        ASSERT_TRUE(result.setUp);
+        EXPECT_TRUE(result.gameOver);
+        std::set<int> sidesThatFired;
+        for (const auto& ship : result.ships)
+            if (anyLine(ship, "[FIRE]Firing at ")) sidesThatFired.insert(ship.side);
+        EXPECT_GE(sidesThatFired.size(), 2u);
+    }
+    EXPECT_GT(scenarios, 0);
 }
