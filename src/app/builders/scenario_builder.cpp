@@ -685,6 +685,8 @@ void ScenarioBuilder::onSave() {
 
 void ScenarioBuilder::showScenario(bool refresh) {
     const ScenarioRecord& r = g_.ScenarioData;
+    // The side colours of the file are not taken over: the builder keeps its own, and its rows are coloured in them.
+    for (int s = 0; s < 4; ++s) g_.ScenarioData.SideColor[s] = colours::toBgr(boxColour_[s]);
     txtScenName->setText(qs(r.ScenarioName));
     QString description = qs(r.ScenarioDescription);
     description.replace("\r\n", "\n");
@@ -721,7 +723,6 @@ void ScenarioBuilder::showScenario(bool refresh) {
         e.BlocksWeaponsFlag = m.BlocksWeaponsFlag;
         e.FileName = m.FileName;
     }
-    for (int s = 0; s < 4; ++s) g_.ScenarioData.SideColor[s] = colours::toBgr(boxColour_[s]);
     subDrawMap();
     subShowMapElement();
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
