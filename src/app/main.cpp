@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/builders/builder_hooks.h"
+#include "app/display/map_window.h"
 #include "app/screens/common_dialog.h"
 #include "app/shell/app_services.h"
 #include "app/shell/qt_process.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
 
     StartForm start(env, StartForm::standardSequence());
     screens.setBackground(&start.background());
+    MapWindow map(g, start.pictures());
+    g.svc.map = &map;
     start.Run(QCoreApplication::applicationDirPath());
     return 0;
 }

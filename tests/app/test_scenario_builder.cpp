@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/builders/scenario_builder.h"
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "builder_test_support.h"
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
@@ -91,8 +91,8 @@ TEST_F(ScenarioBuilderTest, OpensWithEmptyRowsDefaultColoursAndABareMap) {
     }
     EXPECT_EQ(g.ScenarioData.ScenarioName, "Kept");  // only what the screen follows is reset
     for (int s = 0; s < 4; ++s) {
-        EXPECT_EQ(colours::fromBgr(g.ScenarioData.SideColor[s]), kSide[s]);
-        EXPECT_EQ(colours::fromBgr(b->lDefaultSideColor[s]), kSide[s]);
+        EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[s]), kSide[s]);
+        EXPECT_EQ(colourFromBgr(b->lDefaultSideColor[s]), kSide[s]);
         EXPECT_EQ(b->sideBoxColour(s), kSide[s]);
     }
     const QImage map = b->Picture1->grab().toImage();
@@ -248,7 +248,7 @@ TEST_F(ScenarioBuilderTest, SideColoursComeFromTheDialogAndTheHeadingsResetThem)
     place(*b, 0, 2, "Alpha", 2, 2, 1);
     dialogs.colourAnswers = {QColor(10, 20, 30), std::nullopt};
     QTest::mouseClick(b->labSideColor[1], Qt::LeftButton);
-    EXPECT_EQ(colours::fromBgr(g.ScenarioData.SideColor[1]), QColor(10, 20, 30));
+    EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[1]), QColor(10, 20, 30));
     EXPECT_EQ(b->sideBoxColour(1), QColor(10, 20, 30));
     EXPECT_EQ(b->rowColour(0), QColor(10, 20, 30));
     EXPECT_EQ(b->rowColour(1), kGrey);
@@ -259,7 +259,7 @@ TEST_F(ScenarioBuilderTest, SideColoursComeFromTheDialogAndTheHeadingsResetThem)
     EXPECT_EQ(shot.pixelColor(b->labSideColor[1]->geometry().center()), QColor(10, 20, 30));
 
     QTest::mouseClick(b->labSideHead[1], Qt::LeftButton);
-    EXPECT_EQ(colours::fromBgr(g.ScenarioData.SideColor[1]), kSide[1]);
+    EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[1]), kSide[1]);
     EXPECT_EQ(b->sideBoxColour(1), kSide[1]);
     EXPECT_EQ(b->rowColour(0), QColor(10, 20, 30));  // the row keeps its colour until recoloured
 }
@@ -309,7 +309,7 @@ TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
     copyShipped(data.path(), "Scenarios", "Convoy to Meridian.scn");
     ScenarioRecord original;
     ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "Convoy to Meridian.scn", original));
-    ASSERT_NE(colours::fromBgr(original.SideColor[0]), kSide[0]);
+    ASSERT_NE(colourFromBgr(original.SideColor[0]), kSide[0]);
     bool anyFlag = false;
     for (int i = 0; i < 20; ++i) anyFlag |= original.hasEscape(i) || original.isPrimary(i) || original.isUnique(i);
     ASSERT_TRUE(anyFlag);
@@ -360,7 +360,7 @@ TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
     b->chkMapElementBlockWpns->setChecked(true);
     expected.MapElementSlots[8] = {8, 40, 40, false, true, "Moon-Grey.bmp"};
     for (auto& slot : expected.ShipSlots) slot.PrimaryFlag = slot.UniqueFlag = 0, slot.EscapeFlag = 0;
-    for (int i = 0; i < 4; ++i) expected.SideColor[i] = colours::toBgr(kSide[i]);
+    for (int i = 0; i < 4; ++i) expected.SideColor[i] = bgrFromColour(kSide[i]);
     expected.ReservedByte = 0;
 
     ASSERT_TRUE(saveAs(*b, "Convoy Revised.scn"));

@@ -9,7 +9,7 @@
 
 #include "app/builders/builder_text.h"
 #include "app/display/picture_store.h"
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/common_dialog.h"
 #include "app/screens/fonts.h"
 #include "files/paths.h"
@@ -94,7 +94,7 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     for (int i = 0; i < 20; ++i) {
         const auto& s = rec_.ShipSlots[i];
         if (s.ShipFileName.empty() || s.SideNumber < 1 || s.SideNumber > 4) continue;
-        p.setPen(colours::fromBgr(rec_.SideColor[s.SideNumber - 1]));
+        p.setPen(colourFromBgr(rec_.SideColor[s.SideNumber - 1]));
         const int n = i + 1;
         text(n < 10 ? 7 * s.Xpos + 3 : 7 * s.Xpos - 2, 7 * s.Ypos + 4, QString::number(n));
     }
@@ -354,7 +354,7 @@ void ScenarioBuilder::open() {
     for (int s = 0; s < 4; ++s) {
         lDefaultSideColor[s] = kDefaultSideColours[s];
         g_.ScenarioData.SideColor[s] = kDefaultSideColours[s];
-        boxColour_[s] = colours::fromBgr(kDefaultSideColours[s]);
+        boxColour_[s] = colourFromBgr(kDefaultSideColours[s]);
     }
     const QDir ships(widgets::qpath(g_.sShipsPath));
     for (const QString& f : ships.entryList({"*.shp"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
@@ -486,7 +486,7 @@ void ScenarioBuilder::subUpdateShipFactors(int row) {
 
 void ScenarioBuilder::subColorShipRow(int row) {
     const int side = wholeOf(cmbSide[row]->currentText());
-    const QColor c = side >= 1 && side <= 4 ? colours::fromBgr(g_.ScenarioData.SideColor[side - 1]) : kRowGrey;
+    const QColor c = side >= 1 && side <= 4 ? colourFromBgr(g_.ScenarioData.SideColor[side - 1]) : kRowGrey;
     rowColour_[row] = c;
     for (QWidget* w : std::initializer_list<QWidget*>{cmbSide[row], cmbShipFileName[row], ShipNameText[row],
                                                       CaptNameText[row], Text3[row], Text4[row], cmbFacing[row]})
@@ -500,7 +500,7 @@ void ScenarioBuilder::subColorShipRow(int row) {
 
 void ScenarioBuilder::subDrawMap() {
     for (int s = 0; s < 4; ++s) {
-        boxColour_[s] = colours::fromBgr(g_.ScenarioData.SideColor[s]);
+        boxColour_[s] = colourFromBgr(g_.ScenarioData.SideColor[s]);
         labSideColor[s]->setStyleSheet(
             QString("QLabel { background: %1; border: 1px solid white; }").arg(boxColour_[s].name()));
     }
@@ -513,7 +513,7 @@ void ScenarioBuilder::onSideColourClicked(int side) {
     const auto c = dialogs_.chooseColour(dialogColour_, QString());
     if (!c || !c->isValid()) return;
     dialogColour_ = *c;
-    g_.ScenarioData.SideColor[side] = colours::toBgr(*c);
+    g_.ScenarioData.SideColor[side] = bgrFromColour(*c);
     subDrawMap();
     for (int i = 0; i < 20; ++i) subColorShipRow(i);
 }
@@ -665,7 +665,7 @@ void ScenarioBuilder::fillRecordFromScreen() {
         m.BlocksWeaponsFlag = e.BlocksWeaponsFlag;
         m.FileName = e.FileName;
     }
-    for (int s = 0; s < 4; ++s) r.SideColor[s] = colours::toBgr(boxColour_[s]);
+    for (int s = 0; s < 4; ++s) r.SideColor[s] = bgrFromColour(boxColour_[s]);
     r.ReservedByte = 0;
 }
 
@@ -686,7 +686,7 @@ void ScenarioBuilder::onSave() {
 void ScenarioBuilder::showScenario(bool refresh) {
     const ScenarioRecord& r = g_.ScenarioData;
     // The side colours of the file are not taken over: the builder keeps its own, and its rows are coloured in them.
-    for (int s = 0; s < 4; ++s) g_.ScenarioData.SideColor[s] = colours::toBgr(boxColour_[s]);
+    for (int s = 0; s < 4; ++s) g_.ScenarioData.SideColor[s] = bgrFromColour(boxColour_[s]);
     txtScenName->setText(qs(r.ScenarioName));
     QString description = qs(r.ScenarioDescription);
     description.replace("\r\n", "\n");

@@ -11,7 +11,7 @@
 
 #include "app/builders/builder_text.h"
 #include "app/display/picture_store.h"
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/common_dialog.h"
 #include "app/screens/fonts.h"
 #include "files/paths.h"
@@ -23,13 +23,13 @@ namespace {
 
 constexpr const char* kCaptionFont = "Abadi MT Condensed Light";
 constexpr const char* kArcFont = "Arial Narrow";
-const QColor kRuleCaption = colours::fromBgr(0x3EB8F2);
-const QColor kDescCaption = colours::fromBgr(0xC0C0C0);
-const QColor kMainButton = colours::fromBgr(0x47A0D6);
-const QColor kPickButton = colours::fromBgr(0xD3A3A0);
-const QColor kSoundBox = colours::fromBgr(0xC0C0C0);
-const QColor kDefaultBeam = colours::fromBgr(0x0000FF);
-const QColor kDefaultTorp = colours::fromBgr(0x00FFFF);
+const QColor kRuleCaption = colourFromBgr(0x3EB8F2);
+const QColor kDescCaption = colourFromBgr(0xC0C0C0);
+const QColor kMainButton = colourFromBgr(0x47A0D6);
+const QColor kPickButton = colourFromBgr(0xD3A3A0);
+const QColor kSoundBox = colourFromBgr(0xC0C0C0);
+const QColor kDefaultBeam = colourFromBgr(0x0000FF);
+const QColor kDefaultTorp = colourFromBgr(0x00FFFF);
 
 const QString kShipFilter = "Ship Files (*.shp*)|*.shp";
 const QString kSoundFilter = "Waves (*.wav*)|*.wav";
@@ -590,8 +590,8 @@ bool ShipBuilder::readControls(ShipFileRecord& r, QString& error) const {
     in.text(txtDamaged, r.PainSound);
     in.text(txtDestroyed, r.DeathSound);
     if (in.ok()) {
-        r.BeamColor = colours::toBgr(swatchColour(labBeamColor));
-        r.TorpColor = colours::toBgr(swatchColour(labTorpColor));
+        r.BeamColor = bgrFromColour(swatchColour(labBeamColor));
+        r.TorpColor = bgrFromColour(swatchColour(labTorpColor));
     }
     error = in.error;
     return in.ok();
@@ -723,8 +723,8 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
     txtButtonMain->setText(qs(r.ButtonMainSound));
     txtDamaged->setText(qs(r.PainSound));
     txtDestroyed->setText(qs(r.DeathSound));
-    setSwatch(labBeamColor, colours::fromBgr(r.BeamColor));
-    setSwatch(labTorpColor, colours::fromBgr(r.TorpColor));
+    setSwatch(labBeamColor, colourFromBgr(r.BeamColor));
+    setSwatch(labTorpColor, colourFromBgr(r.TorpColor));
     showShipPicture(r.IconName);
     // Long texts show from their start.
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
