@@ -2,7 +2,9 @@
 // preview, the map-feature editor, the side colours, SAVE with its validation,
 // LOAD, CLEAR and EXIT.
 #include <QTest>
+#include <fstream>
 #include <memory>
+#include <random>
 
 #include "app/builders/scenario_builder.h"
 #include "app/common/colour.h"
@@ -489,6 +491,38 @@ TEST_F(ScenarioBuilderTest, ExitAsksAndStoresTheWindowPlaceInTwips) {
     EXPECT_EQ(settings.GetSetting("KORVAN", "Settings", "MainWidth", ""), "15300");
     EXPECT_EQ(settings.GetSetting("KORVAN", "Settings", "MainHeight", ""), "11520");
     EXPECT_TRUE(sound.played.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
+    std::mt19937 rng(11);
+    std::vector<std::string> images = {"", std::string("\x03\x00" "abc", 5), std::string(411, '\xFF')};
+    for (int k = 0; k < 3; ++k) {
+        std::string noise(600 + 900 * k, '\0');
+        for (char& c : noise) c = static_cast<char>(rng());
+        images.push_back(noise);
+    }
+    auto b = open();
+    int n = 0;
+    for (const auto& bytes : images) {
+        const fs::path p = data.path() / "Scenarios" / ("garbled" + std::to_string(n++) + ".scn");
+        std::ofstream(p, std::ios::binary) << bytes;
+        dialogs.fileAnswers.push_back(qpath(p));
+        b->cmdLoad->click();
+        b->Picture1->grab();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].SideNumber, 4);
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].Xpos, 54);
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].Ypos, 66);
+        }
+        // SAVE either writes or names the row at fault.
+        const size_t before = dialogs.messages.size();
+        const bool saved = saveAs(*b, "out" + std::to_string(n) + ".scn");
+        EXPECT_TRUE(saved || dialogs.messages.size() == before + 1);
+    }
 }
 
 }  // namespace

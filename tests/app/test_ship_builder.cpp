@@ -2,6 +2,7 @@
 // the sound and picture pickers, the colour swatches, EXIT, and the menu's way in.
 #include <QTest>
 #include <fstream>
+#include <random>
 
 #include "app/builders/builder_hooks.h"
 #include "app/builders/scenario_builder.h"
@@ -413,6 +414,30 @@ TEST_F(ShipBuilderTest, TheMenuOpensEachBuilderAndGetsTheScreenBack) {
     EXPECT_EQ(m.exec(), MainMenu::kExit);
     EXPECT_EQ(ships, 1);
     EXPECT_EQ(scenarios, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
+    std::mt19937 rng(7);
+    std::vector<std::string> images = {"", std::string("\x05\x00ab", 4), std::string(218, '\xFF')};
+    std::string noise(3000, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    images.push_back(noise);
+    int n = 0;
+    for (const auto& bytes : images) {
+        const fs::path p = shipFile("garbled" + std::to_string(n++) + ".shp");
+        std::ofstream(p, std::ios::binary) << bytes;
+        dialogs.fileAnswers.push_back(qpath(p));
+        b.cmdLoadShip->click();
+        EXPECT_FALSE(b.picShip->image().isNull());
+    }
+    // Whatever was shown saves again, or says why not.
+    dialogs.fileAnswers.push_back(qpath(shipFile("again")));
+    b.cmdSaveShip->click();
+    EXPECT_TRUE(fs::exists(shipFile("again.shp")) || !dialogs.messages.empty());
 }
 
 }  // namespace
