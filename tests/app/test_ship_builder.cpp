@@ -422,7 +422,7 @@ namespace {
 
 TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
     std::mt19937 rng(7);
-    std::vector<std::string> images = {"", std::string("\x05\x00ab", 4), std::string(218, '\xFF')};
+    std::vector<std::string> images = {"", std::string{'\x05', '\0', 'a', 'b'}, std::string(218, '\xFF')};
     std::string noise(3000, '\0');
     for (char& c : noise) c = static_cast<char>(rng());
     images.push_back(noise);
