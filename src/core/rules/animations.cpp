@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "shell/sounds.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace modMyGraphics {
 
@@ -92,6 +92,76 @@ void subShakeScreen(Game& g) {
         g.iMapOffsetY = y;
     }
     g.map().CustomRefresh();
+}
+
+int16_t fnPixelX(const Game& g, int16_t X) {
+    return num::wrapI16(int64_t{num::wrapI16(int64_t{X} * g.byMapScaleX)} + g.iMapOriginX + g.iMapOffsetX);
+}
+int16_t fnPixelY(const Game& g, int16_t Y) {
+    return num::wrapI16(int64_t{num::wrapI16(int64_t{Y} * g.byMapScaleY)} + g.iMapOriginY + g.iMapOffsetY);
+}
+
+int16_t fnCentredLeft(const Game& g, int16_t X, int w) { return num::roundI16(fnPixelX(g, X) - w / 2.0 + 1); }
+int16_t fnCentredTop(const Game& g, int16_t Y, int h) { return num::roundI16(fnPixelY(g, Y) - h / 2.0); }
+
+bool fnIsShipOnScreen(const Game& g, uint8_t byShip) {
+    const ShipClass& s = g.Ships.at(byShip);
+    const int x = fnCentredLeft(g, s.Xpos, g.map().ShipPicWidth(byShip));
+    const int y = fnCentredTop(g, s.Ypos, g.map().ShipPicHeight(byShip));
+    return 10 <= x && x <= g.iScreenWidthPx - 10 && 10 <= y && y <= g.iScreenHeightPx - 10;
+}
+
+void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_t Facing0, uint8_t MoveType) {
+    if (!fnIsShipOnScreen(g, g.byMovingShip)) {
+        g.Ships.at(g.byMovingShip).CenterMapOnThisShip();
+        g.map().CustomRefresh();
+    }
+    if (!g.optPieceSlide) return;
+
+    ShipClass& ship = g.Ships.at(byShip);
+    const int W = g.map().ShipPicWidth(byShip);
+    const int h = g.map().ShipPicHeight(byShip);
+    // A speed below 1 would never reach the new hex.
+    const int s = g.optSlideSpeed < 1 ? 1 : g.optSlideSpeed;
+    const int x0 = fnCentredLeft(g, X0, W);
+    const int y0 = fnCentredTop(g, Y0, h);
+
+    const uint8_t status = ship.Status;
+    ship.Status = 8;
+    g.map().CustomRefresh();
+
+    int d = 0;
+    if (MoveType >= 1 && MoveType <= 3) d = Facing0;
+    else if (MoveType == 7) d = Facing0 == 1 ? 6 : Facing0 - 1;
+    else if (MoveType == 8) d = Facing0 == 6 ? 1 : Facing0 + 1;
+
+    if (d >= 1 && d <= 6) {
+        const double sx = g.byMapScaleX, sy = g.byMapScaleY;
+        const int limit = (d == 2 || d == 5) ? 2 * g.byMapScaleY : 2 * g.byMapScaleX;
+        // The diagonal headings rise D x sy / (2 x sx) pixels; a zero scale rises none.
+        auto rise = [&](int D) { return sx > 0 ? D * sy / (2 * sx) : 0.0; };
+        for (int D = 1; D <= limit; D += s) {
+            int x = x0, y = y0;
+            switch (d) {
+                case 1: x = x0 - D; y = num::roundI16(y0 - rise(D)); break;
+                case 2: y = y0 - D; break;
+                case 3: x = x0 + D; y = num::roundI16(y0 - rise(D)); break;
+                case 4: x = x0 + D; y = num::roundI16(y0 + rise(D)); break;
+                case 5: y = y0 + D; break;
+                case 6: x = x0 - D; y = num::roundI16(y0 + rise(D)); break;
+            }
+            const int16_t fx = num::wrapI16(x), fy = num::wrapI16(y);
+            if (d <= 2) {
+                g.map().PaintAreaBehindSingleShip(byShip);
+                g.map().SlideFrame(byShip, fx, fy, s);
+            } else {
+                g.map().SlideFrame(byShip, fx, fy, s);
+                g.map().PaintAreaBehindSingleShip(byShip);
+            }
+            g.pacer().Wait(1);
+        }
+    }
+    ship.Status = status;
 }
 
 }  // namespace modMyGraphics

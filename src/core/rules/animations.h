@@ -1,8 +1,8 @@
 #pragma once
-// The map animations that draw random numbers: the torpedo flight, the beam
-// and the screen shake. The core runs their loops (so every run draws the same
-// numbers) and asks the map display only to paint each frame; every step waits
-// through the pacer.
+// The map animations: the torpedo flight, the beam, the screen shake, the
+// explosion and the ship slide. The core runs their loops (so every run draws
+// the same numbers) and asks the map display only to paint each frame; every
+// step waits through the pacer.
 #include <cstdint>
 
 class Game;
@@ -25,6 +25,28 @@ void subDrawBeam(Game& g, float BeginX, float BeginY, float EndX, float EndY, in
 // 15 ms each, the scroll put back after each; then one more redraw.
 // Does nothing with weapon animations off.
 void subShakeScreen(Game& g);
+
+// Screen point of a map position: position x scale + origin + scroll, in
+// 16-bit arithmetic (wrapping).
+int16_t fnPixelX(const Game& g, int16_t X);
+int16_t fnPixelY(const Game& g, int16_t Y);
+
+// Top-left corner of a picture w x h drawn centred on map position (X, Y).
+int16_t fnCentredLeft(const Game& g, int16_t X, int w);
+int16_t fnCentredTop(const Game& g, int16_t Y, int h);
+
+// True when the top-left corner of the ship's picture lies at least 10 pixels
+// inside the screen's left and top edges and at most 10 pixels before its right
+// and bottom edges.
+bool fnIsShipOnScreen(const Game& g, uint8_t byShip);
+
+// The slide of a ship that has just made a move, from its position and facing
+// before the move (X0, Y0, Facing0). Centres the map on byMovingShip first when
+// its picture is not well on the screen. With slides on, the ship leaves the
+// map (Status 8) for one redraw and, for a forward move (codes 1, 2, 3, 7, 8),
+// glides from the old hex towards the new one optSlideSpeed pixels a frame,
+// 1 ms a frame; its Status is then put back. The caller redraws afterwards.
+void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_t Facing0, uint8_t MoveType);
 
 // The explosion of a destroyed ship: centres the map on it, pauses, plays its
 // death sound, hides it (Status 8 for the length of the animation) and plays

@@ -114,6 +114,7 @@ public:
     int16_t iMapOriginX = 15, iMapOriginY = 14;
     int16_t iScreenWidthPx = 1024, iScreenHeightPx = 768;
     bool ShowShipNamesFlag = false, ShowMovesFlag = false, ShowHexesOnMapFlag = false, ShowStatusBarsFlag = false;
+    bool bShowTargetHighlight = false;       // the map marks byFiringShip's WeaponTargetID
 
     // ---- Options (stored) -------------------------------------------------------
     int16_t optDamageOutputSpeedMilSec = 0;

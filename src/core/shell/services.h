@@ -31,10 +31,17 @@ public:
     virtual void TorpedoFrame(float /*x*/, float /*y*/, int /*picture*/) {}
     // One frame of a beam: refresh, then a line from tail to head in `colour` (&H00BBGGRR).
     virtual void BeamFrame(float /*tailX*/, float /*tailY*/, float /*headX*/, float /*headY*/, int32_t /*colour*/) {}
-    // One frame of an explosion over a ship: frame 0..13.
+    // One frame 0..13 of the explosion over a ship: the 296 x 296 square of the back buffer
+    // centred on the ship's screen point, taken at frame 0, with the explosion picture over
+    // it, shown on the window.
     virtual void ExplosionFrame(uint8_t /*ship*/, int /*frame*/) {}
-    // One frame of a ship sliding between hexes, at screen point (x, y).
-    virtual void SlideFrame(uint8_t /*ship*/, float /*x*/, float /*y*/) {}
+    // One frame of a ship sliding between hexes: paints the ship's picture into the back
+    // buffer as a square of its width with its top-left at (x, y), then shows the square
+    // `margin` pixels larger on every side.
+    virtual void SlideFrame(uint8_t /*ship*/, int16_t /*x*/, int16_t /*y*/, int /*margin*/) {}
+    // Rebuilds the back buffer under a sliding ship: backdrop, nearby features, the
+    // ship's hex mark, nearby ships and the labels. Nothing is shown.
+    virtual void PaintAreaBehindSingleShip(uint8_t /*ship*/) {}
     // The map window's lifetime in a game.
     virtual void ShowMap() {}
     virtual void HideMap() {}

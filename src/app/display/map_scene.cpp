@@ -1,0 +1,403 @@
+#include "app/display/map_scene.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/common/colour.h"
+#include "app/common/fonts.h"
+#include "app/display/paint_effects.h"
+#include "app/display/picture_store.h"
+#include "app/display/text_cursor.h"
+#include "rules/animations.h"
+#include "rules/main_module.h"
+#include "rules/numeric.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr int kDefaultHolder = 71;
+
+int px(const Game& g, int16_t X) { return modMyGraphics::fnPixelX(g, X); }
+int py(const Game& g, int16_t Y) { return modMyGraphics::fnPixelY(g, Y); }
+
+// Length in pixels of a status bar for a percentage p (a full bar is 50).
+int barLength(double percent) { return modMainModule::fnZeroFloor(num::roundI16(percent / 2)); }
+
+}  // namespace
+
+// ---- Built-in pictures ------------------------------------------------------------
+
+QImage makeHighlightPicture() {
+    QImage img(71, 71, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    const QColor red(255, 0, 0);
+    auto bar = [&](int x, int y, int w, int h) { p.fillRect(x, y, w, h, red); };
+    const int L = 14, T = 2, E = 70;
+    // A bracket in each corner.
+    bar(0, 0, L, T), bar(0, 0, T, L);
+    bar(E + 1 - L, 0, L, T), bar(E + 1 - T, 0, T, L);
+    bar(0, E + 1 - T, L, T), bar(0, E + 1 - L, T, L);
+    bar(E + 1 - L, E + 1 - T, L, T), bar(E + 1 - T, E + 1 - L, T, L);
+    // A short tick at the middle of each edge.
+    bar(35, 0, 1, 6), bar(35, E - 5, 1, 6), bar(0, 35, 6, 1), bar(E - 5, 35, 6, 1);
+    return img;
+}
+
+QImage makeTorpedoPicture(int k) {
+    static const QSize sizes[4] = {{5, 5}, {5, 5}, {7, 5}, {5, 7}};
+    const QSize s = sizes[std::clamp(k, 0, 3)];
+    QImage img(s, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const QRgb red = qRgb(255, 40, 40), white = qRgb(255, 255, 255);
+    const int cx = s.width() / 2, cy = s.height() / 2;
+    switch (std::clamp(k, 0, 3)) {
+        case 0:  // a red cross with a white core
+            for (int i = 0; i < 5; ++i) img.setPixel(i, cy, red), img.setPixel(cx, i, red);
+            img.setPixel(cx, cy, white);
+            break;
+        case 1:  // a white core with red diagonals
+            for (int i = 0; i < 5; ++i) img.setPixel(i, i, red), img.setPixel(4 - i, i, red);
+            img.setPixel(cx - 1, cy, white), img.setPixel(cx + 1, cy, white), img.setPixel(cx, cy, white);
+            break;
+        case 2:  // a streak across
+            for (int i = 0; i < 7; ++i) img.setPixel(i, cy, i % 2 ? white : red);
+            img.setPixel(cx, cy - 1, red), img.setPixel(cx, cy + 1, red), img.setPixel(cx, cy, white);
+            break;
+        default:  // a streak down
+            for (int i = 0; i < 7; ++i) img.setPixel(cx, i, i % 2 ? white : red);
+            img.setPixel(cx - 1, cy, red), img.setPixel(cx + 1, cy, red), img.setPixel(cx, cy, white);
+            break;
+    }
+    return img;
+}
+
+QImage makeDonePicture() {
+    QImage img(133, 26, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 170, 235));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 132, 25), 12, 12);
+    p.setPen(QColor(1, 1, 1));  // black text that stays opaque
+    p.setFont(fonts::displayFont("Microstyle Bold Extended ATT", 12, true));
+    p.drawText(QRect(0, 0, 133, 26), Qt::AlignCenter, "DONE");
+    return img;
+}
+
+QImage placeholderFeature() {
+    QImage img(41, 41, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(140, 140, 150), 2));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawEllipse(QRectF(2, 2, 37, 37));
+    return img;
+}
+
+// ---- Scene ------------------------------------------------------------------------
+
+MapScene::MapScene(Game& g, PictureStore& store) : g_(g), store_(store) {
+    for (int k = 0; k < 4; ++k) torpedo_[k] = makeTorpedoPicture(k);
+    highlight_ = makeHighlightPicture();
+    done_ = makeDonePicture();
+}
+
+QFont MapScene::bufferFont() { return fonts::displayFont("Square721 BT", 9, true); }
+
+void MapScene::ensureBufferSize() {
+    const int W = std::max<int>(1, g_.iScreenWidthPx), H = std::max<int>(1, g_.iScreenHeightPx);
+    if (buffer_.width() != W || buffer_.height() != H) {
+        buffer_ = QImage(W, H, QImage::Format_RGB32);
+        buffer_.fill(Qt::black);
+    }
+}
+
+void MapScene::Load() {
+    g_.iMapOffsetX = 13;
+    g_.iMapOffsetY = 14;
+    ensureBufferSize();
+    LoadBackdrop();
+    const auto folder = subFolder(g_.sBmpsPath, "MapElements");
+    for (int i = 0; i < kFeatures; ++i) {
+        mapElement_[i] = QImage();
+        const std::string& name = g_.MapElements[i].FileName;
+        if (name.empty()) continue;
+        mapElement_[i] = loadPicture(folder, name);
+        if (mapElement_[i].isNull()) mapElement_[i] = placeholderFeature();
+    }
+    // Torpedo blips: the picture folder's own, else the built-in ones.
+    for (int k = 0; k < 4; ++k) {
+        const QImage img = loadPicture(g_.sBmpsPath, "torpedo" + std::to_string(k + 1) + ".bmp");
+        torpedo_[k] = img.isNull() ? makeTorpedoPicture(k) : img;
+    }
+    store_.subLoadShipFacingImages(g_);
+    // Each holder starts with its ship's picture, before the first render.
+    for (int i = 0; i < std::min<int>(g_.byNumShips, kShipSlots); ++i) {
+        shipPic_[i] = QImage();
+        UpdateShipPic(static_cast<uint8_t>(i));
+    }
+    loaded_ = true;
+}
+
+void MapScene::Unload() {
+    loaded_ = false;
+    buffer_ = QImage();
+    backdrop_ = QImage();
+    for (auto& m : mapElement_) m = QImage();
+    for (auto& s : shipPic_) s = QImage();
+}
+
+void MapScene::LoadBackdrop() {
+    backdrop_ = loadPicture(subFolder(g_.sBmpsPath, "Backdrops"), g_.optBackdropFileName);
+}
+
+void MapScene::setBackdrop(const QImage& picture) { backdrop_ = PaintEffects::toSurfaceFormat(picture); }
+
+const QImage& MapScene::shipPic(uint8_t id) const {
+    static const QImage none;
+    return id < kShipSlots ? shipPic_[id] : none;
+}
+
+QSize MapScene::shipPicSize(uint8_t id) const {
+    const QImage& pic = shipPic(id);
+    if (pic.isNull()) return {kDefaultHolder, kDefaultHolder};
+    return pic.size();
+}
+
+const QImage& MapScene::torpedoPic(int k) const { return torpedo_[std::clamp(k, 0, 3)]; }
+
+const QImage& MapScene::mapElementPic(int i) const {
+    static const QImage none;
+    return i >= 0 && i < kFeatures ? mapElement_[i] : none;
+}
+
+void MapScene::UpdateShipPic(uint8_t id) {
+    if (id >= kShipSlots) return;
+    const int k = g_.Ships.at(id).Facing;
+    if (k < 1 || k > 6) return;
+    const QImage& img = store_.facingImg(k, id);
+    if (!img.isNull()) shipPic_[id] = img;
+}
+
+void MapScene::paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t Y) {
+    if (pic.isNull()) return;
+    const int x = modMyGraphics::fnCentredLeft(g_, X, holder.width());
+    const int y = modMyGraphics::fnCentredTop(g_, Y, holder.height());
+    PaintEffects::PaintTransparentStdPic(buffer_, x, y, pic.width(), pic.height(), pic, 0, 0, 0);
+}
+
+void MapScene::paintBackdrop() {
+    if (backdrop_.isNull()) return;
+    const double w = backdrop_.width(), h = backdrop_.height();
+    const int64_t ax = int64_t{g_.byMapScaleX} * g_.BackdropAnchor.Xpos;
+    const int64_t ay = int64_t{g_.byMapScaleY} * g_.BackdropAnchor.Ypos;
+    const int xSrc = static_cast<int>(num::roundToInt(w / 2 - ax - g_.iMapOffsetX - g_.iMapOriginX));
+    const int ySrc = static_cast<int>(num::roundToInt(h / 2 - ay - g_.iMapOffsetY - g_.iMapOriginY));
+    PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, xSrc, ySrc);
+}
+
+void MapScene::paintMapElement(int i) {
+    const MapElementClass& m = g_.MapElements[i];
+    if (m.FileName.empty() || !m.Visible) return;
+    const QImage& pic = mapElement_[i];
+    paintCentred(pic, pic.size(), m.Xpos, m.Ypos);
+}
+
+void MapScene::paintHexMark(int x, int y) {
+    const QRgb c = rgbFromBgr(g_.optHexColor);
+    const int W = buffer_.width(), H = buffer_.height();
+    auto set = [&](int a, int b) {
+        if (a >= 0 && a < W && b >= 0 && b < H) reinterpret_cast<QRgb*>(buffer_.scanLine(b))[a] = c;
+    };
+    set(x, y), set(x - 1, y), set(x + 1, y), set(x, y - 1), set(x, y + 1);
+}
+
+QColor MapScene::sideColour(uint8_t ship) const {
+    const uint8_t side = g_.Ships.at(ship).Side;
+    if (side > 3) return Qt::white;
+    return colourFromBgr(g_.ScenarioData.SideColor[side]);
+}
+
+void MapScene::PrepareMapBackbuffer2() {
+    ensureBufferSize();
+    buffer_.fill(Qt::black);
+    if (g_.optBackdropEnabled) paintBackdrop();
+
+    for (int i = 0; i < kFeatures; ++i) paintMapElement(i);
+
+    if (g_.ShowHexesOnMapFlag) {
+        const int W = g_.iScreenWidthPx, H = g_.iScreenHeightPx;
+        auto mark = [&](int16_t X, int16_t Y) {
+            const int x = px(g_, X), y = py(g_, Y);
+            if (x >= 0 && x <= W - 1 && y >= 0 && y <= H - 1) paintHexMark(x, y);
+        };
+        for (int16_t X = 0; X <= 52; X += 4)
+            for (int16_t Y = 0; Y <= 66; Y += 2) mark(X, Y);
+        for (int16_t X = 2; X <= 50; X += 4)
+            for (int16_t Y = 1; Y <= 65; Y += 2) mark(X, Y);
+    }
+
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    const ShipClass* firing = g_.byFiringShip < g_.Ships.size() ? &g_.Ships[g_.byFiringShip] : nullptr;
+    for (int i = 0; i < n; ++i) {
+        const ShipClass& s = g_.Ships[i];
+        if (s.Status == 8) continue;
+        UpdateShipPic(static_cast<uint8_t>(i));
+        paintCentred(shipPic_[i], shipPicSize(static_cast<uint8_t>(i)), s.Xpos, s.Ypos);
+        if (g_.bShowTargetHighlight && firing && i == firing->WeaponTargetID &&
+            firing->WeaponTargetID != g_.byFiringShip)
+            paintCentred(highlight_, QSize(71, 71), s.Xpos, s.Ypos);
+    }
+
+    subPrintShipLabels();
+
+    if (g_.byGameMode == 0 || g_.byGameMode == 1) {
+        switch (g_.byGameStage) {
+            case 1:
+                PaintEffects::PaintTransparentStdPic(buffer_, g_.iScreenWidthPx - done_.width(),
+                                                     g_.iScreenHeightPx - done_.height(), done_.width(),
+                                                     done_.height(), done_, 0, 0, 0);
+                break;
+            case 2: subPrintPhaseBanner("Movement", g_.byMovingShip); break;
+            case 3: subPrintPhaseBanner("Announce Fire", g_.byFiringShip); break;
+            default: break;
+        }
+    }
+}
+
+void MapScene::PaintSingleShipToBuffer(uint8_t id) {
+    if (id >= kShipSlots || buffer_.isNull()) return;
+    const ShipClass& s = g_.Ships.at(id);
+    paintCentred(shipPic_[id], shipPicSize(id), s.Xpos, s.Ypos);
+}
+
+void MapScene::PaintShipSquare(uint8_t id, int x, int y) {
+    if (id >= kShipSlots || buffer_.isNull()) return;
+    const QImage& pic = shipPic_[id];
+    const int w = shipPicSize(id).width();
+    PaintEffects::PaintTransparentStdPic(buffer_, x, y, w, w, pic, 0, 0, 0);
+}
+
+void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
+    ensureBufferSize();
+    if (id >= kShipSlots) return;
+    const ShipClass& ship = g_.Ships.at(id);
+    buffer_.fill(Qt::black);
+    if (g_.optBackdropEnabled) paintBackdrop();
+    for (int i = 0; i < kFeatures; ++i) {
+        const MapElementClass& m = g_.MapElements[i];
+        if (std::abs(m.Xpos - ship.Xpos) < 7 && std::abs(m.Ypos - ship.Ypos) < 7) paintMapElement(i);
+    }
+    if (g_.ShowHexesOnMapFlag) paintHexMark(px(g_, ship.Xpos), py(g_, ship.Ypos));
+
+    // Nearby ships; the labels go over all of them (drawn once, the same picture
+    // as drawing them after every ship).
+    bool any = false;
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    for (int j = 0; j < n; ++j) {
+        const ShipClass& s = g_.Ships[j];
+        if (s.Status == 8 || std::abs(s.Xpos - ship.Xpos) > 2 || std::abs(s.Ypos - ship.Ypos) > 2) continue;
+        paintCentred(shipPic_[j], shipPicSize(static_cast<uint8_t>(j)), s.Xpos, s.Ypos);
+        any = true;
+    }
+    if (any) subPrintShipLabels();
+}
+
+void MapScene::subPrintShipLabels() {
+    TextCursor cur(buffer_);
+    QFont font = bufferFont();
+    const QColor bars(90, 90, 90), crew(255, 200, 0), hull(0, 200, 255), power(255, 100, 255);
+    QPainter p;
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    for (int i = 0; i < n; ++i) {
+        const ShipClass& s = g_.Ships[i];
+        if (s.Status == 8) continue;
+        cur.colour = sideColour(static_cast<uint8_t>(i));
+        const int x = px(g_, s.Xpos), y = py(g_, s.Ypos);
+        const int h = shipPicSize(static_cast<uint8_t>(i)).height();
+        const int y0 = num::roundI16(y + h / 2.0);
+
+        double nameRow = y0, movesRow = y0 + 16;
+        if (g_.ShowStatusBarsFlag) {
+            p.begin(&buffer_);
+            auto line = [&](int row, int length, const QColor& c) {
+                if (length > 0) p.fillRect(x - 25, row, length, 1, c);
+            };
+            for (int r : {0, 3, 6, 1, 4, 7}) line(y0 + r, 50, bars);
+            const int lc = barLength(100.0 - s.Casualties);
+            // A ship with no superstructure or power rating shows an empty bar.
+            const int lh = s.MaxHull > 0 ? barLength(static_cast<double>(s.CurHull) / s.MaxHull * 100) : 0;
+            const int lp = s.MaxPower > 0 ? barLength(static_cast<double>(s.CurPower) / s.MaxPower * 100) : 0;
+            line(y0, lc, crew), line(y0 + 1, lc, crew);
+            line(y0 + 3, lh, hull), line(y0 + 4, lh, hull);
+            line(y0 + 6, lp, power), line(y0 + 7, lp, power);
+            p.end();
+            nameRow = y0 + 11;
+            movesRow = y0 + 22;
+        }
+
+        if (g_.ShowShipNamesFlag) {
+            QString name = QString::fromStdString(s.ShipName);
+            if (g_.ScenarioData.hasEscape(i)) name += " <E>";
+            if (g_.ScenarioData.isPrimary(i)) name += " <P>";
+            if (g_.ScenarioData.isUnique(i)) name += " <U>";
+            font.setBold(true);
+            cur.setFont(font);
+            cur.y = nameRow;
+            cur.x = x - cur.textWidth(name) / 2 + 1;
+            cur.print(name);
+            font.setBold(false);
+        }
+
+        if (g_.ShowMovesFlag) {
+            QString moves = "Moves: ";
+            for (int ph = 0; ph <= g_.byLastPhase; ++ph) {
+                if (ph < g_.iCurPhase) moves += "X";
+                else if (g_.byGameStage == 2) moves += QString::number(s.GetMovesForPhase(static_cast<int16_t>(ph)));
+                else if (ph == g_.iCurPhase) moves += "X";
+                else moves += QString::number(s.GetMovesForPhase(static_cast<int16_t>(ph)));
+            }
+            font.setBold(false);
+            cur.setFont(font);
+            cur.y = g_.ShowShipNamesFlag ? movesRow : nameRow;
+            cur.x = x - cur.textWidth(moves) / 2 + 2;
+            cur.print(moves);
+        }
+    }
+}
+
+void MapScene::subPrintPhaseBanner(const QString& text, uint8_t ship) {
+    TextCursor cur(buffer_);
+    cur.setFont(fonts::displayFont("Microstyle Bold Extended ATT", 16, true));
+    cur.colour = Qt::white;
+    cur.x = 0;
+    cur.y = 0;
+    cur.print("TURN " + QString::number(g_.iTurnNumber) + "   ");
+
+    QPainter p(&buffer_);
+    p.setBrush(Qt::NoBrush);
+    for (int ph = 0; ph <= g_.byLastPhase; ++ph) {
+        p.setPen(ph <= g_.iCurPhase ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80));
+        const QPointF c(std::nearbyint(cur.x), 12);
+        p.drawEllipse(c, 6, 6);
+        if (ph == g_.iCurPhase) p.drawEllipse(c, 3, 3);
+        cur.x += 13;
+    }
+    p.end();
+
+    cur.colour = Qt::white;
+    cur.y = 0;
+    cur.x += 13;
+    cur.print(text);
+    cur.newLine();
+    if (ship < g_.Ships.size()) {
+        cur.colour = sideColour(ship);
+        cur.x = 0;
+        cur.print(QString::fromStdString(g_.Ships[ship].ShipName).toUpper());
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The battle scene of the map window: the pictures it is drawn from (ship
+// holders, backdrop, map features, target marker, torpedo blips, DONE bar) and
+// the off-screen buffer it is rendered into. No widget: the map window shows
+// the buffer.
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class Game;
+class PictureStore;
+
+class MapScene {
+public:
+    static constexpr int kShipSlots = 20;
+    static constexpr int kFeatures = 10;
+
+    MapScene(Game& g, PictureStore& store);
+
+    // The map window's load: scroll (13, 14), the buffer at screen size, the
+    // backdrop, the map features' pictures, the torpedo blips ("torpedo1.bmp"
+    // .. "torpedo4.bmp" when the picture folder has them) and the ship sprites.
+    // Ships and map features must be set up.
+    void Load();
+    void Unload();
+    bool isLoaded() const { return loaded_; }
+
+    // Loads the backdrop named by optBackdropFileName (also when the backdrop is
+    // switched off); a missing or unreadable file leaves no backdrop.
+    void LoadBackdrop();
+    void setBackdrop(const QImage& picture);
+    const QImage& backdrop() const { return backdrop_; }
+
+    // Renders the whole scene into the buffer.
+    void PrepareMapBackbuffer2();
+    // Draws ship id's current picture centred on its position into the buffer.
+    void PaintSingleShipToBuffer(uint8_t id);
+    // Rebuilds the buffer under a sliding ship.
+    void PaintAreaBehindSingleShip(uint8_t id);
+    // Draws ship id's current picture into the buffer as a square of its width
+    // with its top-left at (x, y).
+    void PaintShipSquare(uint8_t id, int x, int y);
+
+    // The picture the map draws ship id with, and the size used to centre it
+    // (71 x 71 while the holder is empty).
+    const QImage& shipPic(uint8_t id) const;
+    QSize shipPicSize(uint8_t id) const;
+    // Gives ship id's holder the store's picture for the ship's facing; a facing
+    // outside 1..6 changes nothing.
+    void UpdateShipPic(uint8_t id);
+
+    QImage& buffer() { return buffer_; }
+    const QImage& buffer() const { return buffer_; }
+    const QImage& torpedoPic(int k) const;
+    const QImage& highlightPic() const { return highlight_; }
+    const QImage& donePic() const { return done_; }
+    const QImage& mapElementPic(int i) const;
+
+    // The buffer's font ("Square721 BT" 9 point bold).
+    static QFont bufferFont();
+
+private:
+    void ensureBufferSize();
+    void paintBackdrop();
+    void paintMapElement(int i);
+    void paintHexMark(int px, int py);
+    void paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t Y);
+    void subPrintShipLabels();
+    void subPrintPhaseBanner(const QString& text, uint8_t ship);
+    QColor sideColour(uint8_t ship) const;
+
+    Game& g_;
+    PictureStore& store_;
+    bool loaded_ = false;
+    QImage buffer_;
+    QImage backdrop_;
+    std::array<QImage, kShipSlots> shipPic_;
+    std::array<QImage, kFeatures> mapElement_;
+    std::array<QImage, 4> torpedo_;
+    QImage highlight_;
+    QImage done_;
+};
+
+// The built-in pictures of the map: the 71 x 71 target marker, the four torpedo
+// blips (5 x 5, 5 x 5, 7 x 5, 5 x 7) and the 133 x 26 DONE bar.
+QImage makeHighlightPicture();
+QImage makeTorpedoPicture(int k);
+QImage makeDonePicture();
+// A drawn stand-in for a map feature whose picture cannot be read.
+QImage placeholderFeature();

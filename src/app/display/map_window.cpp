@@ -1,0 +1,173 @@
+#include "app/display/map_window.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/common/colour.h"
+#include "app/display/paint_effects.h"
+#include "app/display/picture_store.h"
+#include "rules/animations.h"
+#include "shell/game.h"
+
+MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(g), store_(store), scene_(g, store) {
+    setWindowTitle("Map");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void MapWindow::ensureLoaded() {
+    if (scene_.isLoaded()) return;
+    scene_.Load();
+    front_ = QImage(scene_.buffer().size(), QImage::Format_RGB32);
+    front_.fill(Qt::black);
+}
+
+void MapWindow::copyBackToFront() {
+    const QImage& back = scene_.buffer();
+    if (front_.size() != back.size()) front_ = QImage(back.size(), QImage::Format_RGB32);
+    PaintEffects::PaintNormalStdPic(front_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, back, 0, 0);
+}
+
+void MapWindow::renderToFront() {
+    ensureLoaded();
+    scene_.PrepareMapBackbuffer2();
+    copyBackToFront();
+}
+
+void MapWindow::present() {
+    if (isVisible()) repaint();
+}
+
+void MapWindow::present(const QRect& area) {
+    if (isVisible()) repaint(area);
+}
+
+void MapWindow::CustomRefresh() {
+    renderToFront();
+    present();
+}
+
+void MapWindow::FlipBuffer() {
+    ensureLoaded();
+    copyBackToFront();
+    present();
+}
+
+void MapWindow::PaintSingleShipToBuffer(uint8_t ship) {
+    ensureLoaded();
+    scene_.PaintSingleShipToBuffer(ship);
+}
+
+int MapWindow::ShipPicWidth(uint8_t ship) {
+    ensureLoaded();
+    return scene_.shipPicSize(ship).width();
+}
+
+int MapWindow::ShipPicHeight(uint8_t ship) {
+    ensureLoaded();
+    return scene_.shipPicSize(ship).height();
+}
+
+void MapWindow::TorpedoFrame(float x, float y, int picture) {
+    renderToFront();
+    const QImage& pic = scene_.torpedoPic(picture);
+    PaintEffects::PaintTransparentStdPic(front_, static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)),
+                                         pic.width(), pic.height(), pic, 0, 0, 0);
+    present();
+}
+
+void MapWindow::BeamFrame(float tailX, float tailY, float headX, float headY, int32_t colour) {
+    renderToFront();
+    {
+        QPainter p(&front_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(colourFromBgr(colour), 1));
+        p.drawLine(QPoint(static_cast<int>(std::nearbyint(tailX)), static_cast<int>(std::nearbyint(tailY))),
+                   QPoint(static_cast<int>(std::nearbyint(headX)), static_cast<int>(std::nearbyint(headY))));
+    }
+    present();
+}
+
+void MapWindow::ExplosionFrame(uint8_t ship, int frame) {
+    ensureLoaded();
+    if (ship >= g_.Ships.size()) return;
+    const int n = PictureStore::kExplosionSize;
+    // The square is centred on the ship's screen point.
+    const int x0 = modMyGraphics::fnPixelX(g_, g_.Ships[ship].Xpos) - n / 2;
+    const int y0 = modMyGraphics::fnPixelY(g_, g_.Ships[ship].Ypos) - n / 2;
+    // Frame 0 takes the scene under the explosion; parts off the buffer are black.
+    if (frame == 0 || explosionBuffer_[0].isNull()) explosionBuffer_[0] = scene_.buffer().copy(x0, y0, n, n);
+    explosionBuffer_[1] = explosionBuffer_[0];
+    explosionBuffer_[1].detach();
+    const QImage& pic = store_.picExplosion(frame);
+    PaintEffects::PaintTransparentStdPic(explosionBuffer_[1], 0, 0, n, n, pic, 0, 0, 0);
+    PaintEffects::PaintNormalStdPic(front_, x0, y0, n, n, explosionBuffer_[1], 0, 0);
+    present(QRect(x0, y0, n, n));
+}
+
+void MapWindow::SlideFrame(uint8_t ship, int16_t x, int16_t y, int margin) {
+    ensureLoaded();
+    scene_.PaintShipSquare(ship, x, y);
+    const int w = scene_.shipPicSize(ship).width();
+    const QRect square(x - margin, y - margin, w + 2 * margin, w + 2 * margin);
+    PaintEffects::PaintNormalStdPic(front_, square.x(), square.y(), square.width(), square.height(), scene_.buffer(),
+                                    square.x(), square.y());
+    present(square);
+}
+
+void MapWindow::PaintAreaBehindSingleShip(uint8_t ship) {
+    ensureLoaded();
+    scene_.PaintAreaBehindSingleShip(ship);
+}
+
+void MapWindow::ShowMap() {
+    ensureLoaded();
+    setGeometry(0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx);
+    renderToFront();
+    if (!isVisible()) showFullScreen();
+    present();
+}
+
+void MapWindow::HideMap() {
+    ensureLoaded();
+    hide();
+}
+
+void MapWindow::UnloadMap() {
+    hide();
+    scene_.Unload();
+    front_ = QImage();
+    explosionBuffer_[0] = explosionBuffer_[1] = QImage();
+}
+
+void MapWindow::LoadBackdrop() {
+    if (!scene_.isLoaded()) return;  // the next load reads the options anyway
+    scene_.LoadBackdrop();
+}
+
+void MapWindow::UpdateMovingShipImg() {
+    ensureLoaded();
+    scene_.UpdateShipPic(g_.byMovingShip);
+}
+
+void MapWindow::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    if (front_.isNull()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    p.drawImage(0, 0, front_);
+    // Anything the image does not cover stays black.
+    if (width() > front_.width()) p.fillRect(front_.width(), 0, width() - front_.width(), height(), Qt::black);
+    if (height() > front_.height()) p.fillRect(0, front_.height(), width(), height() - front_.height(), Qt::black);
+}
+
+void MapWindow::keyPressEvent(QKeyEvent* event) { event->ignore(); }

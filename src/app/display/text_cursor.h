@@ -1,0 +1,52 @@
+#pragma once
+// Text drawn the way the map's surfaces print it: at a cursor in pixels, the
+// text's top-left at the cursor, in the current font and colour with no
+// background; the cursor moves to the end of the text, and ending a line moves
+// it to x = 0, one line of the current font down.
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+// One text as it was printed: where, in which colour and pixel size.
+struct PrintedText {
+    QString text;
+    double x = 0, y = 0;
+    QColor colour;
+    int pixelSize = 0;
+};
+
+class TextCursor {
+public:
+    explicit TextCursor(QImage& surface) : surface_(surface) {}
+
+    double x = 0, y = 0;
+    QColor colour = Qt::white;
+    // When set, every printed text is also recorded here.
+    std::vector<PrintedText>* log = nullptr;
+
+    const QFont& font() const { return font_; }
+    void setFont(const QFont& f) { font_ = f; }
+
+    // Width in pixels of `text` in the current font.
+    double textWidth(const QString& text) const { return QFontMetricsF(font_, &surface_).horizontalAdvance(text); }
+    // Height of one line of the current font.
+    double lineHeight() const { return QFontMetricsF(font_, &surface_).height(); }
+
+    // Draws `text` at the cursor and moves the cursor to its end.
+    void print(const QString& text);
+    // Ends the line.
+    void newLine() {
+        x = 0;
+        y += lineHeight();
+    }
+    // A number on its own: a leading blank (or its minus sign) and a trailing blank.
+    static QString number(long long v) { return (v < 0 ? QString() : QString(" ")) + QString::number(v) + " "; }
+
+private:
+    QImage& surface_;
+    QFont font_;
+};
