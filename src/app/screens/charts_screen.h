@@ -7,10 +7,10 @@
 #include <array>
 
 #include "app/screens/modal_screen.h"
+#include "app/screens/widgets.h"
 
 class Game;
 class KeyPreview;
-class LabelButton;
 
 namespace charts {
 
