@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "app/screens/status_painters.h"

@@ -3,7 +3,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "app/screens/widgets.h"
@@ -16,9 +16,9 @@ using namespace modFormsShared;
 
 namespace {
 
-const QColor kButtonFace = colours::fromBgr(0xECC0BD);
-const QColor kDarkRed = colours::fromBgr(0xBD);
-const QColor kMagenta = colours::fromBgr(0xFF00FF);
+const QColor kButtonFace = colourFromBgr(0xECC0BD);
+const QColor kDarkRed = colourFromBgr(0xBD);
+const QColor kMagenta = colourFromBgr(0xFF00FF);
 constexpr int kTableSize = 21;
 
 QFont mbe(double points) { return fonts::font(fonts::kTitle, points, true); }

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/display/picture_store.h"
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
@@ -149,12 +149,12 @@ namespace modFormsShared {
 int16_t iWeaponRowTop = 0;
 int16_t iShieldBoxShipWidth = 0, iShieldBoxShipHeight = 0;
 
-QColor green() { return colours::fromBgr(0xFF00); }
-QColor yellow() { return colours::fromBgr(0xFFFF); }
-QColor orange() { return colours::fromBgr(0x1E8EFF); }
-QColor red() { return colours::fromBgr(0xFF); }
-QColor grey() { return colours::fromBgr(0x808080); }
-QColor paleYellow() { return colours::fromBgr(0xC0FFFF); }
+QColor green() { return colourFromBgr(0xFF00); }
+QColor yellow() { return colourFromBgr(0xFFFF); }
+QColor orange() { return colourFromBgr(0x1E8EFF); }
+QColor red() { return colourFromBgr(0xFF); }
+QColor grey() { return colourFromBgr(0x808080); }
+QColor paleYellow() { return colourFromBgr(0xC0FFFF); }
 
 namespace {
 
@@ -232,7 +232,7 @@ void printStatuses(const StatusControls& c, QLabel* statusHead, const std::funct
 // damaged, red inoperative, anything else unchanged.
 void colourSystem(ShapeBox* box, uint8_t status, uint8_t timesHit, bool lockCounts) {
     if (status == 0 || (status == 1 && lockCounts))
-        setFill(box, colours::fromBgr(fnSystemColorByTimesHit(timesHit)));
+        setFill(box, colourFromBgr(fnSystemColorByTimesHit(timesHit)));
     else if (status == 2)
         setFill(box, orange());
     else if (status == 3)

@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <cmath>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "shell/game.h"
@@ -16,8 +16,8 @@ using namespace modFormsShared;
 namespace {
 
 constexpr const char* kScreenFont = "Abadi MT Condensed Light";
-const QColor kPanel = colours::fromBgr(0x9F6060);
-const QColor kButtonFace = colours::fromBgr(0xECC0BD);
+const QColor kPanel = colourFromBgr(0x9F6060);
+const QColor kButtonFace = colourFromBgr(0xECC0BD);
 
 QFont mbe(double points) { return fonts::font(fonts::kTitle, points, true); }
 
@@ -84,7 +84,7 @@ StatusPage::StatusPage(Game& g, const PictureStore* pictures, const QString& hea
     QLabel** meters[] = {&c_.labCrewMeter, &c_.labHullMeter, &c_.labEnginesMeter};
     for (int i = 0; i < 3; ++i) {
         auto* back = new MeterLabel(this, QRect(436, meterY[i], 540, 27), 5.4);
-        setForeColour(back, colours::fromBgr(0x404040));
+        setForeColour(back, colourFromBgr(0x404040));
         *backing[i] = back;
         auto* meter = new MeterLabel(this, QRect(436, meterY[i], 540, 27), 5.4);
         setForeColour(meter, green());
@@ -112,7 +112,7 @@ StatusPage::StatusPage(Game& g, const PictureStore* pictures, const QString& hea
     c_.MoveRatioLabel = makeLabel(this, QString(), QRect(35, 271, 186, 20), pale, mbe(9.75), Qt::AlignLeft | Qt::AlignVCenter);
     c_.MovementLabel = makeLabel(this, QString(), QRect(264, 267, 50, 25), white, mbe(11.25), Qt::AlignCenter);
     c_.labMovementMeter = new MeterLabel(this, QRect(318, 266, 107, 27), 4.0);
-    setForeColour(c_.labMovementMeter, colours::fromBgr(0x800080));
+    setForeColour(c_.labMovementMeter, colourFromBgr(0x800080));
 
     // Beam table.
     auto head = [&](const QString& text, int x, int y) {
@@ -186,7 +186,7 @@ QImage StatusPage::shieldDiagram() {
             }
             return poly;
         };
-        const QColor band = colours::fromBgr(0x9F6060);
+        const QColor band = colourFromBgr(0x9F6060);
         const double inner = 72, outer = 109;  // circumradii: the bands' middle lies under the facing numbers
         // Edge normals, shield 1 (fore-port) clockwise to 6 (aft-port).
         const double normals[6] = {-150, -90, -30, 30, 90, 150};
