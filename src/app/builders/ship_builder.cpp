@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -117,17 +115,6 @@ void showArcs(uint8_t arc, QCheckBox* f, QCheckBox* p, QCheckBox* s, QCheckBox* 
 void SoundNameBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QLineEdit::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton) emit doubleClicked();
-}
-
-void WrapButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opt);
-    p.setPen(Qt::black);
-    p.setFont(font());
-    p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
 void ShipPicture::paintEvent(QPaintEvent*) {

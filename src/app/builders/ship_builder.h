@@ -31,16 +31,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-// A button whose caption wraps over several lines.
-class WrapButton : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
-
 // The framed ship picture, stretched to its box.
 class ShipPicture : public QWidget {
 public:
