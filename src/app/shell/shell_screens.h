@@ -2,18 +2,35 @@
 // The Qt side of the core's screens: the shell's own screens (options,
 // controllers, the no-humans-left box, message boxes) and, for every other
 // screen, the turn screens given to it.
+#include <memory>
+
 #include "app/shell/shell_env.h"
 
 class BackgroundWindow;
+class ChartsScreen;
+class LogViewerScreen;
+class PictureStore;
+class SensorsReportScreen;
+class StatusReportScreen;
 #include "shell/services.h"
 
 class ShellScreens : public IScreens {
 public:
-    // `turnScreens` answers the turn screens and reports; null leaves them quiet.
-    ShellScreens(ShellEnv& env, IScreens* turnScreens = nullptr) : env_(env), turn_(turnScreens) {}
+    // `turnScreens` answers the turn screens and reports; null leaves the turn screens
+    // quiet and shows the shell's own reports.
+    ShellScreens(ShellEnv& env, IScreens* turnScreens = nullptr);
+    ~ShellScreens() override;
     void setTurnScreens(IScreens* s) { turn_ = s; }
     // The window behind every screen, once the program has one.
     void setBackground(BackgroundWindow* b) { background_ = b; }
+    // The ship sprites the status pages show; without them the pages read the picture folder.
+    void setPictures(const PictureStore* p) { pictures_ = p; }
+
+    // The reports, made on first use and kept between openings.
+    StatusReportScreen& statusReport();
+    SensorsReportScreen& sensorsReport();
+    LogViewerScreen& logViewer();
+    ChartsScreen& charts();
 
     void MessageBox(const std::string& text, const std::string& title = "") override;
     bool ConfirmOkCancel(const std::string& text, const std::string& title) override;
@@ -28,14 +45,14 @@ public:
     void BeginTurnCard() override { t().BeginTurnCard(); }
     void PowerDistribution() override { t().PowerDistribution(); }
     void MovementInterface() override { t().MovementInterface(); }
-    void ShipLog() override { t().ShipLog(); }
-    void StatusReport() override { t().StatusReport(); }
-    void ScannersReport() override { t().ScannersReport(); }
+    void ShipLog() override;
+    void StatusReport() override;
+    void ScannersReport() override;
     void TacticalReport() override { t().TacticalReport(); }
     void Repair() override { t().Repair(); }
-    void Charts() override { t().Charts(); }
-    void Cheat() override { t().Cheat(); }
-    void EndGameLogs() override { t().EndGameLogs(); }
+    void Charts() override;
+    void Cheat() override;
+    void EndGameLogs() override;
     void HideCaller() override { t().HideCaller(); }
     void ShowCallerAgain() override { t().ShowCallerAgain(); }
 
@@ -44,5 +61,10 @@ private:
     ShellEnv& env_;
     IScreens* turn_;
     BackgroundWindow* background_ = nullptr;
+    const PictureStore* pictures_ = nullptr;
     IScreens quiet_;
+    std::unique_ptr<StatusReportScreen> statusReport_;
+    std::unique_ptr<SensorsReportScreen> sensorsReport_;
+    std::unique_ptr<LogViewerScreen> logViewer_;
+    std::unique_ptr<ChartsScreen> charts_;
 };
