@@ -133,6 +133,16 @@ TEST(ChanceToHit, ModifierTable) {
     }
 }
 
+TEST(ChanceToHit, StraightLineMethodWhenSelected) {
+    ChartDuel d;
+    d.range(2);
+    d.g.optGeneralCTH = 1;
+    EXPECT_EQ(fnGetChanceToHit(d.g, 0, 1, 1, 0), (1 + 10 - 2) * 5);
+    EXPECT_EQ(fnGetChanceToHit(d.g, 0, 1, 25, 1), (25 + 10 - 2) * 5 - 10);
+    d.range(20);
+    EXPECT_EQ(fnGetChanceToHit(d.g, 0, 1, 1, 0), 0);  // never below 0
+}
+
 TEST(ChanceToHit, SpeedModifiersReadOnlyTheirOwnShip) {
     ChartDuel d;
     d.attacker().RealMovesForTurn = 4;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ai/default_strategy.h"
 #include "ai/strategy.h"
 #include "shell/setup.h"
 #include "support/battle_support.h"
@@ -161,6 +162,8 @@ TEST_F(SetupFixture, DefaultStrategyKeepsItsFieldsAndGetsTheFixedWeights) {
     g.Strategies[5].InitMoveLower = 42;  // beyond the used slots: left alone
     ASSERT_EQ(setUp(TwoSides()), SetupResult::Ready);
     StrategyRecord want = file;
+    modAI_Strategy::fnClampStrategy(want);  // favoured actions 0 read as 1
+    EXPECT_EQ(want.FavActions[0], 1);
     modMainModule::subSetDefaultStrategyWeights(want);
     EXPECT_EQ(want.BeamMult, 6);
     EXPECT_EQ(want.TorpMult, 15);
@@ -177,8 +180,7 @@ TEST_F(SetupFixture, DefaultStrategyKeepsItsFieldsAndGetsTheFixedWeights) {
 }
 
 TEST_F(SetupFixture, MissingStrategyFileOrFolderGivesADefinedRecordAndCreatesNothing) {
-    StrategyRecord want{};
-    modMainModule::subSetDefaultStrategyWeights(want);
+    const StrategyRecord want = modAI_Strategy::fnDefaultStrategy();
 
     g.Strategies[0].InitMoveUpper = 9;
     ASSERT_EQ(setUp(TwoSides()), SetupResult::Ready);
@@ -192,7 +194,7 @@ TEST_F(SetupFixture, MissingStrategyFileOrFolderGivesADefinedRecordAndCreatesNot
     EXPECT_FALSE(std::filesystem::exists(data.path() / "Strategies"));
 }
 
-TEST_F(SetupFixture, ShortStrategyFileLeavesTheMissingFieldsZero) {
+TEST_F(SetupFixture, ShortStrategyFileKeepsTheDefaultBehindItsEnd) {
     const std::vector<uint8_t> bytes = {4, 8, 1, 2};
     ASSERT_TRUE(recio::writeOverFile(data.path() / "Strategies" / "default.str", bytes));
     g.Strategies[0].FavShield[5] = 3;
@@ -200,7 +202,8 @@ TEST_F(SetupFixture, ShortStrategyFileLeavesTheMissingFieldsZero) {
     EXPECT_EQ(g.Strategies[0].InitMoveLower, 4);
     EXPECT_EQ(g.Strategies[0].InitMoveUpper, 8);
     EXPECT_EQ(g.Strategies[0].FavShield[1], 2);
-    EXPECT_EQ(g.Strategies[0].FavShield[5], 0);
+    EXPECT_EQ(g.Strategies[0].FavShield[5], modAI_Strategy::fnDefaultStrategy().FavShield[5]);
+    EXPECT_EQ(g.Strategies[0].FavActions[3], modAI_Strategy::fnDefaultStrategy().FavActions[3]);
     EXPECT_EQ(g.Strategies[0].FinalRndMult, 20);
 }
 

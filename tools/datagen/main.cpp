@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ai/default_strategy.h"
 #include "defs.h"
 #include "output.h"
 #include "ship_art.h"
@@ -90,8 +91,16 @@ int main(int argc, char** argv) {
                 if (!std::filesystem::exists(out.root() / "Sounds" / (*n + ".wav")))
                     throw std::runtime_error(d.source.string() + ": no sound named " + *n);
 
-        // The computer's strategy files live here; the default one is written elsewhere.
-        out.dir("Strategies");
+        // The strategy every computer ship plays with. It must keep the limits
+        // of play for every shipped class: its top speed and three shield
+        // purchases have to fit into a Byte amount of power.
+        StrategyRecord strategy = modAI_Strategy::fnDefaultStrategy();
+        if (modAI_Strategy::fnClampStrategy(strategy))
+            throw std::runtime_error("the default strategy is outside the limits of play");
+        for (const auto& d : ships)
+            if (strategy.InitMoveUpper * d.rec.MoveRatioPwr > 255 || 3 * d.rec.ShieldRatioPwr > 255)
+                throw std::runtime_error(d.source.string() + ": the default strategy's purchases do not fit a Byte");
+        out.record("Strategies/default.str", strategy);
 
         if (argc == 5) {
             const QImage sheet = contactSheet(out, ships, features);

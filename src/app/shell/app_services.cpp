@@ -6,4 +6,5 @@ void AppServices::install(Game& g) {
     g.svc.settings = &settings;
     g.svc.sound = &sound;
     g.svc.pacer = &pacer;
+    g.svc.ai = &ai;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementations of the game's outside services, created once by the
 // program and handed to the game.
+#include "ai/computer_opponent.h"
 #include "app/shell/qt_pacer.h"
 #include "app/shell/qt_settings_store.h"
 #include "app/shell/qt_sound_player.h"
@@ -11,7 +12,8 @@ struct AppServices {
     QtSettingsStore settings;
     QtSoundPlayer sound;
     QtPacer pacer;
+    ComputerOpponent ai;
 
-    // Points the game's settings, sound and pause services at these.
+    // Points the game's settings, sound, pause and computer-opponent services at these.
     void install(Game& g);
 };

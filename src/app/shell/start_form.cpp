@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <filesystem>
 
+#include "ai/strategy.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "app/shell/end_game_screen.h"
@@ -21,6 +22,9 @@ GameSequence StartForm::standardSequence() {
     GameSequence s;
     s.subSetupGame = [](Game& g) { return modGameSequence::subSetupGame(g) == modGameSequence::SetupResult::Ready; };
     s.subPlayTurn = [](Game& g) { modGameSequence::subPlayTurn(g); };
+    s.subWriteStrategyFile = [](Game& g, uint8_t slot, const std::string& baseName) {
+        modMainModule::subWriteStrategyFile(g, slot, baseName);  // tells the player when it fails
+    };
     return s;
 }
 

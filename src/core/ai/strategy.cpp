@@ -1,17 +1,31 @@
 #include "ai/strategy.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ai/default_strategy.h"
 #include "files/paths.h"
 #include "files/record_io.h"
+#include "rules/main_module.h"
 #include "shell/game.h"
 
 namespace modMainModule {
 
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
     if (byShipID >= g.Strategies.size()) return;
-    StrategyRecord rec{};
-    if (const auto p = paths::safeJoin(g.sStrategiesPath, sName + ".str"))
-        if (!recio::readRecordFile(*p, rec)) rec = StrategyRecord{};
-    g.Strategies[byShipID] = rec;
+    const StrategyRecord fallback = modAI_Strategy::fnDefaultStrategy();
+    std::vector<uint8_t> image = recio::toBytes(fallback);
+
+    std::vector<uint8_t> bytes;
+    if (!g.sStrategiesPath.empty()) {
+        const auto p = paths::safeJoin(g.sStrategiesPath, sName + ".str");
+        if (p && fnFileExists(*p) && recio::readFileBytes(*p, bytes))
+            std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+    }
+
+    StrategyRecord r = recio::fromBytes<StrategyRecord>(image);
+    modAI_Strategy::fnClampStrategy(r);
+    g.Strategies[byShipID] = r;
 }
 
 void subSetDefaultStrategyWeights(StrategyRecord& r) {
@@ -24,6 +38,38 @@ void subSetDefaultStrategyWeights(StrategyRecord& r) {
     r.AvoidEnemyFrontMult = 1; r.AvoidEnemyFrontAdd = 0;
     r.RetreatMult = 2;         r.RetreatAdd = 0;
     r.FinalRndMult = 20;
+}
+
+std::string fnBredStrategyFileName(const std::string& sName, const std::tm& when) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d_%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+                  when.tm_hour, when.tm_min, when.tm_sec);
+    return sName + "_Bred" + stamp + ".str";
+}
+
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return subWriteStrategyFile(g, byShipID, sName, local);
+}
+
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName, const std::tm& when) {
+    const std::string name = fnBredStrategyFileName(sName, when);
+    std::string error;
+    bool ok = false;
+    if (byShipID >= g.Strategies.size()) {
+        error = "there is no strategy slot " + std::to_string(byShipID);
+    } else if (g.sStrategiesPath.empty()) {
+        error = "the strategies folder is not known";
+    } else if (const auto p = paths::safeJoin(g.sStrategiesPath, name); !p) {
+        error = "the name cannot be used for a file";
+    } else {
+        const StrategyRecord copy = g.Strategies[byShipID];
+        ok = recio::writeRecordFile(*p, copy, &error);
+    }
+    if (!ok) g.screens().MessageBox("The strategy file " + name + " could not be written: " + error, "Strategy file");
+    return ok;
 }
 
 }  // namespace modMainModule

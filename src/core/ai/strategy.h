@@ -1,6 +1,7 @@
 #pragma once
-// Strategy files (.str): one StrategyRecord per file, in the strategies folder.
+// Strategy files (.str in the strategies folder): one StrategyRecord each.
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "files/strategy_file.h"
@@ -9,13 +10,25 @@ class Game;
 
 namespace modMainModule {
 
-// Reads `sName` + ".str" from the strategies folder into g.Strategies[byShipID].
-// A missing, unreadable or unsafe file leaves an all-zero record; a short file
-// leaves the fields behind its end zero. Never creates a file, never shows a message.
+// Reads sName + ".str" from g.sStrategiesPath into g.Strategies[byShipID].
+// A missing folder or file gives the built-in default strategy; a short file
+// keeps the default's values for the fields it does not hold. The record is
+// then brought within the limits the rules rely on. Never creates a file and
+// shows no message.
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
 
 // Writes the fixed position-evaluation weights over a record (set-up does this
 // after reading the default file).
 void subSetDefaultStrategyWeights(StrategyRecord& r);
+
+// The name of a bred strategy file: sName, "_Bred", the date as yyyymmdd, "_",
+// the time as hhmmss (24-hour clock) and ".str".
+std::string fnBredStrategyFileName(const std::string& sName, const std::tm& when);
+
+// Writes g.Strategies[byShipID] to the bred-file name for the local time now
+// (or `when`) in g.sStrategiesPath. On failure tells the player with a message
+// box and returns false.
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName, const std::tm& when);
 
 }  // namespace modMainModule

@@ -72,7 +72,8 @@ uint8_t fnGetChartToHit(const Game& g, uint8_t attacker, uint8_t target, uint8_t
 int16_t fnGetChanceToHit(const Game& g, uint8_t attacker, uint8_t target, uint8_t chart, uint8_t weaponStatus) {
     const uint8_t range = fnGetRange(g, attacker, target);
     const ShipClass& a = g.Ships.at(attacker);
-    int16_t c = chartValue(chart, range);
+    // Method 1 is a straight line over chart and range; 0, the only one set, is the table.
+    int16_t c = g.optGeneralCTH == 1 ? num::wrapI16((int{chart} + 10 - range) * 5) : chartValue(chart, range);
     c = num::wrapI16(c + fnGetAttackerSpeedMod(g, attacker, target) + fnGetTargetSpeedMod(g, attacker, target) -
                      a.DetermineCasualtyTHModifier() + a.SkillBonus_HelmMod);
     if (weaponStatus == 1) c = num::wrapI16(c - 10);

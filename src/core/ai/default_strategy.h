@@ -1,0 +1,18 @@
+#pragma once
+// The computer's own default strategy, and the limits a strategy record must
+// keep before the rules use it.
+#include "files/strategy_file.h"
+
+namespace modAI_Strategy {
+
+// The strategy every computer ship plays with: the content of "default.str"
+// as the program ships it, and what a ship gets when that file is missing.
+StrategyRecord fnDefaultStrategy();
+
+// Brings every field the rules index with or compare against into its range:
+// favoured shields 0..5, favoured actions 1..5, the three chance fields 0..10,
+// the favoured beam arc 0..15, and the lower speed not above the upper.
+// Returns true when something had to change.
+bool fnClampStrategy(StrategyRecord& r);
+
+}  // namespace modAI_Strategy

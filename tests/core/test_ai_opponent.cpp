@@ -1,0 +1,109 @@
+// The computer opponent as the turn sequence uses it, in the headless runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "ai/computer_opponent.h"
+#include "ai/default_strategy.h"
+#include "ai/strategy.h"
+#include "files/record_io.h"
+#include "files/ship_file.h"
+#include "shell/headless.h"
+#include "support/battle_support.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool anyLine(const headless::ShipReport& s, const std::string& text) {
+    for (const auto& l : s.log)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+fs::path programFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
+    TempDataFolder data;
+    WriteShipFile(data.path(), "Cruiser", TestShipRecord(30, 20));
+    WriteShipFile(data.path(), "Frigate", TestShipRecord(20, 14));
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 10, 5, "Resolute", "Hale");  // facing each other, range 2
+    r.ShipSlots[1] = ShipSlot("Frigate", 2, 20, 14, 2, "Swift", "Moro");
+    WriteScenario(data.path(), "Duel.scn", r);
+
+    ComputerOpponent ai;
+    headless::BattleSpec spec;
+    spec.dataFolder = data.path();
+    spec.scenarioFile = "Duel.scn";
+    spec.seed = 3;
+    spec.maxTurns = 40;
+    spec.opponent = &ai;
+    const auto result = headless::RunBattle(spec);
+    ASSERT_TRUE(result.setUp);
+    EXPECT_TRUE(result.gameOver);
+    EXPECT_GE(result.winner, 0);
+    for (const auto& ship : result.ships) {
+        EXPECT_TRUE(anyLine(ship, " power allocated to beam 1")) << ship.shipName;
+        EXPECT_TRUE(anyLine(ship, " power allocated to torpedo 1")) << ship.shipName;
+        EXPECT_TRUE(anyLine(ship, " power allocated to shield 2")) << ship.shipName;
+        EXPECT_TRUE(anyLine(ship, "[FIRE]Firing at ")) << ship.shipName;
+    }
+}
+
+TEST(ComputerOpponent, ShippedDefaultStrategyFitsEveryShippedClass) {
+    const fs::path root = programFolder();
+    if (!fs::exists(root / "Strategies" / "default.str") || !fs::is_directory(root / "Ships"))
+        GTEST_SKIP() << "no generated data beside " << root;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(recio::readFileBytes(root / "Strategies" / "default.str", bytes));
+    EXPECT_EQ(bytes, recio::toBytes(modAI_Strategy::fnDefaultStrategy()));
+
+    const StrategyRecord st = modAI_Strategy::fnDefaultStrategy();
+    int classes = 0;
+    for (const auto& e : fs::directory_iterator(root / "Ships")) {
+        if (e.path().extension() != ".shp") continue;
+        ShipFileRecord ship;
+        ASSERT_TRUE(recio::readRecordFile(e.path(), ship));
+        ++classes;
+        EXPECT_GE(ship.MoveRatioPwr, 1) << e.path();
+        EXPECT_LE(st.InitMoveUpper * ship.MoveRatioPwr, 255) << e.path();
+        EXPECT_LE(3 * ship.ShieldRatioPwr, 255) << e.path();
+    }
+    EXPECT_GT(classes, 0);
+}
+
+TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
+    const fs::path root = programFolder();
+    if (!fs::is_directory(root / "Scenarios") || !fs::exists(root / "Strategies" / "default.str"))
+        GTEST_SKIP() << "no generated data beside " << root;
+    ComputerOpponent ai;
+    int scenarios = 0;
+    for (const auto& e : fs::directory_iterator(root / "Scenarios")) {
+        if (e.path().extension() != ".scn") continue;
+        ++scenarios;
+        headless::BattleSpec spec;
+        spec.dataFolder = root;
+        spec.scenarioFile = e.path().filename().string();
+        spec.seed = 11;
+        spec.maxTurns = 60;
+        spec.opponent = &ai;
+        const auto result = headless::RunBattle(spec);
+        SCOPED_TRACE(spec.scenarioFile);
+        ASSERT_TRUE(result.setUp);
+        EXPECT_TRUE(result.gameOver);
+        std::set<int> sidesThatFired;
+        for (const auto& ship : result.ships)
+            if (anyLine(ship, "[FIRE]Firing at ")) sidesThatFired.insert(ship.side);
+        EXPECT_GE(sidesThatFired.size(), 2u);
+    }
+    EXPECT_GT(scenarios, 0);
+}
