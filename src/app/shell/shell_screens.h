@@ -2,9 +2,13 @@
 // The Qt side of the core's screens: the shell's own screens (options,
 // controllers, the no-humans-left box, message boxes) and, for every other
 // screen, the turn screens given to it.
+#include <QPointer>
+#include <vector>
+
 #include "app/shell/shell_env.h"
 
 class BackgroundWindow;
+class ModalScreen;
 #include "shell/services.h"
 
 class ShellScreens : public IScreens {
@@ -23,11 +27,11 @@ public:
     void ShowBackground() override;
     void RefreshBackground() override;
 
-    void FireOutput(const FireOutputLabels& labels) override { t().FireOutput(labels); }
-    void HumanAnnounceFire() override { t().HumanAnnounceFire(); }
-    void BeginTurnCard() override { t().BeginTurnCard(); }
+    void FireOutput(const FireOutputLabels& labels) override;
+    void HumanAnnounceFire() override;
+    void BeginTurnCard() override;
     void PowerDistribution() override { t().PowerDistribution(); }
-    void MovementInterface() override { t().MovementInterface(); }
+    void MovementInterface() override;
     void ShipLog() override { t().ShipLog(); }
     void StatusReport() override { t().StatusReport(); }
     void ScannersReport() override { t().ScannersReport(); }
@@ -36,8 +40,9 @@ public:
     void Charts() override { t().Charts(); }
     void Cheat() override { t().Cheat(); }
     void EndGameLogs() override { t().EndGameLogs(); }
-    void HideCaller() override { t().HideCaller(); }
-    void ShowCallerAgain() override { t().ShowCallerAgain(); }
+    // The calling dialog is the innermost running screen.
+    void HideCaller() override;
+    void ShowCallerAgain() override;
 
 private:
     IScreens& t() { return turn_ ? *turn_ : quiet_; }
@@ -45,4 +50,5 @@ private:
     IScreens* turn_;
     BackgroundWindow* background_ = nullptr;
     IScreens quiet_;
+    std::vector<QPointer<ModalScreen>> hiddenCallers_;
 };
