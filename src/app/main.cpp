@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/display/map_window.h"
 #include "app/screens/common_dialog.h"
 #include "app/shell/app_services.h"
 #include "app/shell/qt_process.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
 
     StartForm start(env, StartForm::standardSequence());
     screens.setBackground(&start.background());
+    MapWindow map(g, start.pictures());
+    g.svc.map = &map;
     start.Run(QCoreApplication::applicationDirPath());
     return 0;
 }

@@ -21,17 +21,12 @@
 #include "app/shell/shell_env.h"
 #include "app/shell/shell_screens.h"
 #include "shell/game.h"
+#include "support/qt_app.h"
 #include "support/test_support.h"
 
 namespace shelltest {
 
-inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    return *qApp;
-}
+inline QApplication& app() { return ensureQtApp(); }
 
 // Answers the shared dialogs from queues and records what was asked.
 struct ScriptedDialogs : ICommonDialog {

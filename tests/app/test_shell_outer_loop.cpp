@@ -78,9 +78,9 @@ TEST_F(OuterLoopTest, StartUpPreparesTheProcess) {
     EXPECT_EQ(g.sScenariosPath, data.path() / "Scenarios");
     EXPECT_GT(g.iScreenWidthPx, 0);
     EXPECT_GT(g.iScreenHeightPx, 0);
-    EXPECT_FALSE(start.pictures().picExplosion[0].isNull());
-    EXPECT_TRUE(start.pictures().picExplosion[1].isNull());  // missing frames stay empty
-    EXPECT_FALSE(start.pictures().picExplosion[13].isNull());
+    EXPECT_EQ(start.pictures().picExplosion(0).pixelColor(4, 4), QColor(Qt::yellow));
+    EXPECT_NE(start.pictures().picExplosion(1).pixelColor(4, 4), QColor(Qt::yellow));  // a drawn stand-in
+    EXPECT_EQ(start.pictures().picExplosion(13).pixelColor(4, 4), QColor(Qt::yellow));
     // The loading caption stands in the middle of the screen.
     const QRect cap = start.background().labLoading->geometry();
     EXPECT_NEAR(cap.center().x(), g.iScreenWidthPx / 2, 1);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/common/colour.h"
-#include "app/common/fonts.h"
+#include "app/screens/fonts.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
 #include "app/display/text_cursor.h"
@@ -83,7 +83,7 @@ QImage makeDonePicture() {
     p.setBrush(QColor(200, 170, 235));
     p.drawRoundedRect(QRectF(0.5, 0.5, 132, 25), 12, 12);
     p.setPen(QColor(1, 1, 1));  // black text that stays opaque
-    p.setFont(fonts::displayFont("Microstyle Bold Extended ATT", 12, true));
+    p.setFont(fonts::font("Microstyle Bold Extended ATT", 12, true));
     p.drawText(QRect(0, 0, 133, 26), Qt::AlignCenter, "DONE");
     return img;
 }
@@ -107,7 +107,7 @@ MapScene::MapScene(Game& g, PictureStore& store) : g_(g), store_(store) {
     done_ = makeDonePicture();
 }
 
-QFont MapScene::bufferFont() { return fonts::displayFont("Square721 BT", 9, true); }
+QFont MapScene::bufferFont() { return fonts::font("Square721 BT", 9, true); }
 
 void MapScene::ensureBufferSize() {
     const int W = std::max<int>(1, g_.iScreenWidthPx), H = std::max<int>(1, g_.iScreenHeightPx);
@@ -373,7 +373,7 @@ void MapScene::subPrintShipLabels() {
 
 void MapScene::subPrintPhaseBanner(const QString& text, uint8_t ship) {
     TextCursor cur(buffer_);
-    cur.setFont(fonts::displayFont("Microstyle Bold Extended ATT", 16, true));
+    cur.setFont(fonts::font("Microstyle Bold Extended ATT", 16, true));
     cur.colour = Qt::white;
     cur.x = 0;
     cur.y = 0;

@@ -2,12 +2,12 @@
 
 #include <QChar>
 
-#include "app/common/fonts.h"
+#include "app/screens/fonts.h"
 
 TacticalBuffer::TacticalBuffer(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), cursor_(image_) {
     image_.fill(Qt::black);
-    cursor_.setFont(fonts::displayFont("Square721 BT", 9, true));
+    cursor_.setFont(fonts::font("Square721 BT", 9, true));
     cursor_.colour = Qt::white;
     cursor_.log = &printed_;
 }
@@ -19,7 +19,7 @@ void TacticalBuffer::clear() {
 
 void TacticalBuffer::setFontSize(double points) {
     QFont f = cursor_.font();
-    f.setPixelSize(fonts::pixelsForPoints(points));
+    f.setPixelSize(fonts::pixelsFor(points));
     cursor_.setFont(f);
 }
 

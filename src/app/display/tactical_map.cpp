@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/fonts.h"
+#include "app/screens/fonts.h"
 #include "app/display/map_scene.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
-        const QFont f = fonts::displayFont("Square721 BT", 9, true);
+        const QFont f = fonts::font("Square721 BT", 9, true);
         p.setFont(f);
         const int capH = QFontMetrics(f).height();
         p.setPen(QColor(128, 128, 128));

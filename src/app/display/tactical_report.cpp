@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/common/colour.h"
-#include "app/common/fonts.h"
+#include "app/screens/fonts.h"
 #include "app/display/tactical_map.h"
 #include "rules/assessments.h"
 #include "rules/numeric.h"
@@ -35,7 +35,7 @@ QString chartLetter(uint8_t chart) { return QString(QChar(chart + 96)).toUpper()
 QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry, double points) {
     auto* b = new QPushButton(caption, parent);
     b->setGeometry(geometry);
-    b->setFont(fonts::displayFont("Microstyle Bold Extended ATT", points, true));
+    b->setFont(fonts::font("Microstyle Bold Extended ATT", points, true));
     b->setStyleSheet("QPushButton { background-color: #BDC0EC; color: black; border: 1px solid #808080; }"
                      "QPushButton:focus { border: 1px dotted black; }");
     b->setAutoDefault(true);
@@ -56,7 +56,7 @@ TacticalReport::TacticalReport(Game& g, PictureStore& store, QWidget* parent)
     auto* title = new QLabel("TACTICAL", this);
     title->setGeometry(34, 1, 131, 21);
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(fonts::displayFont("Microstyle Bold Extended ATT", 15.75, true));
+    title->setFont(fonts::font("Microstyle Bold Extended ATT", 15.75, true));
     title->setStyleSheet("color: white; background: black;");
 
     cmdMap_PrevShip = makeButton(this, "<SHIP", QRect(11, 27, 87, 17), 9.75);

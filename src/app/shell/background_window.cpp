@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 
@@ -16,7 +16,7 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
     setAutoFillBackground(true);
 
     labLoading = new QLabel("LOADING...", this);
-    widgets::styleLabel(labLoading, colours::fromBgr(0x3EB8F2), fonts::font(fonts::kTitle, 27.75, true),
+    widgets::styleLabel(labLoading, colourFromBgr(0x3EB8F2), fonts::font(fonts::kTitle, 27.75, true),
                         Qt::AlignCenter);
     labLoading->adjustSize();
     labLoading->hide();

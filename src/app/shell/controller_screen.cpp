@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_codes.h"
 #include "app/screens/widgets.h"
 #include "shell/game.h"
 
-const QColor ControllerScreen::kChosen = colours::fromBgr(0xC0FFFF);
-const QColor ControllerScreen::kUnchosen = colours::fromBgr(0x39828C);
+const QColor ControllerScreen::kChosen = colourFromBgr(0xC0FFFF);
+const QColor ControllerScreen::kUnchosen = colourFromBgr(0x39828C);
 
 namespace {
 int shipCount(const Game& g) { return std::min<int>(g.byNumShips, 20); }
@@ -40,7 +40,7 @@ ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen
     for (int i = 0; i < shipCount(g); ++i) {
         const ShipClass& s = g.Ships[i];
         const int dy = 27 * i;
-        const QColor side = colours::fromBgr(g.ScenarioData.SideColor[std::min<int>(s.Side, 3)]);
+        const QColor side = colourFromBgr(g.ScenarioData.SideColor[std::min<int>(s.Side, 3)]);
 
         auto* num = new QLabel(QString::number(s.Side + 1), this);
         widgets::place(num, 22, 71 + dy, 38, 30);
@@ -79,7 +79,7 @@ ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen
 
     cmdConfirm = new QPushButton("DONE", this);
     widgets::place(cmdConfirm, 25, 701, 973, 40);
-    widgets::styleButton(cmdConfirm, colours::fromBgr(0xECC0BD), fonts::font(fonts::kTitle, 14.25, true));
+    widgets::styleButton(cmdConfirm, colourFromBgr(0xECC0BD), fonts::font(fonts::kTitle, 14.25, true));
     setDefaultButton(cmdConfirm);
     connect(cmdConfirm, &QPushButton::clicked, this, &ControllerScreen::onDone);
 

@@ -1,6 +1,6 @@
 #include "app/shell/end_game_screen.h"
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "shell/game.h"
@@ -19,7 +19,7 @@ EndGameScreen::EndGameScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
 
     labVictor = new QLabel(this);
     widgets::place(labVictor, 173, 263, 455, 57);
-    widgets::styleLabel(labVictor, colours::fromBgr(0x3EB8F2), fonts::font(fonts::kTitle, 15.75, true),
+    widgets::styleLabel(labVictor, colourFromBgr(0x3EB8F2), fonts::font(fonts::kTitle, 15.75, true),
                         Qt::AlignHCenter | Qt::AlignTop);
     labVictor->setWordWrap(true);
 
@@ -28,7 +28,7 @@ EndGameScreen::EndGameScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
     widgets::place(cmdViewLogs, 180, 376, 151, 31);
     cmdMainMenu = new QPushButton("RETURN TO MAIN MENU", this);
     widgets::place(cmdMainMenu, 332, 376, 288, 31);
-    for (QPushButton* b : {cmdViewLogs, cmdMainMenu}) widgets::styleButton(b, colours::fromBgr(0xECC0BD), buttonFont);
+    for (QPushButton* b : {cmdViewLogs, cmdMainMenu}) widgets::styleButton(b, colourFromBgr(0xECC0BD), buttonFont);
     setCancelButton(cmdMainMenu);
 
     connect(cmdViewLogs, &QPushButton::clicked, this, &EndGameScreen::onViewLogs);

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "app/shell/scenario_chooser.h"
@@ -77,7 +77,7 @@ MainMenu::MainMenu(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(e
     auto button = [&](const QString& caption, int l, int w, int32_t bgr) {
         auto* b = new QPushButton(caption, this);
         widgets::place(b, l, 730, w, 31);
-        widgets::styleButton(b, colours::fromBgr(bgr), buttonFont);
+        widgets::styleButton(b, colourFromBgr(bgr), buttonFont);
         return b;
     };
     cmdOpenShipBuilder = button("CREATE/EDIT SHIPS", 22, 290, 0xECC0BD);

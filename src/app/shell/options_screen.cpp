@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "app/shell/unload_all_forms.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-const QColor kOptionText = colours::fromBgr(0x47A0D6);
+const QColor kOptionText = colourFromBgr(0x47A0D6);
 
 // A whole number in [lo, hi], or nothing.
 std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
@@ -89,7 +89,7 @@ OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
     chkBackdropEnabled = makeCheck(this, "Backdrop Enabled", 519, 137, 300, 35);
     cmdBackdrop = new QPushButton("CHANGE BACKDROP", this);
     widgets::place(cmdBackdrop, 518, 179, 200, 22);
-    widgets::styleButton(cmdBackdrop, colours::fromBgr(0xECC0BD), fonts::font(fonts::kTitle, 9, true));
+    widgets::styleButton(cmdBackdrop, colourFromBgr(0xECC0BD), fonts::font(fonts::kTitle, 9, true));
     labBackdropFileName = new QLabel(this);
     widgets::place(labBackdropFileName, 725, 181, 234, 22);
     widgets::styleLabel(labBackdropFileName, kOptionText, fonts::font(fonts::kText, 9.75, false),
@@ -106,7 +106,7 @@ OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
     auto makeButton = [&](const QString& caption, int l, int t, int32_t bgr) {
         auto* b = new QPushButton(caption, this);
         widgets::place(b, l, t, 210, 31);
-        widgets::styleButton(b, colours::fromBgr(bgr), buttonFont);
+        widgets::styleButton(b, colourFromBgr(bgr), buttonFont);
         return b;
     };
     cmdResetDefaults = makeButton("RESET DEFAULTS", 797, 656, 0x47A0D6);

@@ -2,7 +2,4 @@
 
 #include <cstdlib>
 
-void QtProcess::EndProcess() {
-    if (beforeExit) beforeExit();
-    std::exit(0);
-}
+void QtProcess::EndProcess() { std::exit(0); }

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_codes.h"
 #include "app/screens/widgets.h"

@@ -10,7 +10,6 @@
 #include "app/screens/widgets.h"
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
-#include "files/paths.h"
 #include "shell/game.h"
 #include "shell/setup.h"
 #include "shell/turn.h"
@@ -39,13 +38,7 @@ void StartForm::Load(const QString& programFolder) {
     g.bGameOver = false;
     g.bReturnToMenu = false;
     g.iBreedRound = 0;
-    // A missing frame stays empty; the explosion then shows nothing for it.
-    for (int i = 0; i < 14; ++i) {
-        pictures_.picExplosion[i] = QPixmap();
-        if (const auto p = paths::safeJoin(g.sBmpsPath, "explosion" + std::to_string(i + 1) + ".bmp"))
-            pictures_.picExplosion[i].load(widgets::qpath(*p));
-    }
-    for (auto& facing : pictures_.FacingImg) facing.fill(QPixmap());
+    pictures_.loadExplosionFrames(g);
     background_.setGeometry(0, 0, g.iScreenWidthPx, g.iScreenHeightPx);
     background_.centreCaption(g.iScreenWidthPx, g.iScreenHeightPx);
 }

@@ -3,20 +3,13 @@
 // options, data folders, explosion frames, ship picture slots); then the outer
 // loop runs one game per pass: main menu, [OBSERVE: options], loading and
 // set-up, turns until the game is over, the winner and the end-of-game screen.
-#include <QPixmap>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "app/display/picture_store.h"
 #include "app/shell/background_window.h"
 #include "app/shell/shell_env.h"
-
-// The pictures shared by the map and the turn screens.
-struct PictureStore {
-    std::array<QPixmap, 14> picExplosion;             // frames 0..13 from explosion1..14.bmp
-    std::array<std::array<QPixmap, 20>, 6> FacingImg;  // [facing - 1][ship]: filled when the map loads
-};
 
 // The steps of a game that the outer loop calls.
 struct GameSequence {

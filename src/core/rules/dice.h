@@ -22,9 +22,19 @@ public:
     double fnRandom(double n) {
         if (script_) return script_->next(n);
         ++draws_;
-        const float r = static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f);
-        return static_cast<double>(static_cast<int64_t>((n + 1.0) * static_cast<double>(r)));
+        return drawAt(s0_ += s1_, n);
     }
+
+    // The value fnRandom(n) gives at stream position `pos` (the state after
+    // the draw). For code that runs a copy of the stream in local variables.
+    static double drawAt(uint64_t pos, double n) {
+        // r = 24 random bits / 2^24, exact in float and in double alike.
+        const double r = static_cast<double>(static_cast<uint32_t>(mix64(pos) >> 40)) * (1.0 / 16777216.0);
+        return static_cast<double>(static_cast<int64_t>((n + 1.0) * r));
+    }
+    // The increment between two stream positions.
+    uint64_t streamStep() const { return s1_; }
+    uint64_t streamPosition() const { return s0_; }
 
     // d10 and d100 as the rules roll them.
     int d10() { return static_cast<int>(fnRandom(9)) + 1; }
@@ -34,7 +44,15 @@ public:
     IRandomScript* script() const { return script_; }
     uint64_t draws() const { return draws_; }
 
+    // Moves the generator on by n draws in constant time: the state is then
+    // exactly what n unscripted calls of fnRandom would have left.
+    void discard(uint64_t n) {
+        s0_ += n * s1_;
+        draws_ += n;
+    }
+
     // Generator state, for tests that compare two runs draw for draw.
+    // s0 is the position in the stream, s1 the stream's odd increment.
     struct State {
         uint64_t s0, s1, draws;
         bool operator==(const State&) const = default;
@@ -43,26 +61,21 @@ public:
     void setState(const State& st) { s0_ = st.s0; s1_ = st.s1; draws_ = st.draws; }
 
 private:
-    // xorshift128+: cheap enough for tens of millions of draws a phase.
-    uint32_t nextU32() {
-        uint64_t a = s0_;
-        const uint64_t b = s1_;
-        s0_ = b;
-        a ^= a << 23;
-        s1_ = a ^ b ^ (a >> 17) ^ (b >> 26);
-        return static_cast<uint32_t>((s1_ + b) >> 32);
+    // A counter-based generator (SplitMix64 output mixing over a Weyl sequence):
+    // every draw is a pure function of its position in the stream, so the
+    // computer's movement search can split its draws between threads and
+    // still consume them in exactly the sequential order.
+    static uint64_t mix64(uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
     }
     void seed_(uint64_t s) {
-        // splitmix64 expands one seed into the two state words.
-        auto mix = [&s]() {
-            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
-        };
-        s0_ = mix();
-        s1_ = mix();
-        if (s0_ == 0 && s1_ == 0) s1_ = 1;
+        s0_ = mix64(s);
+        // An odd increment with enough bit changes to mix well.
+        uint64_t gamma = mix64(s + 0x9E3779B97F4A7C15ull) | 1u;
+        if (__builtin_popcountll(gamma ^ (gamma >> 1)) < 24) gamma ^= 0xAAAAAAAAAAAAAAAAull;
+        s1_ = gamma;
         draws_ = 0;
     }
 

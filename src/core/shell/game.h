@@ -139,6 +139,17 @@ public:
     bool optTHModTargetSpeed = false;
     bool optVerboseDamageOutput = false;
 
+    // ---- Computer movement search ------------------------------------------------
+    // Saved positions and facings (by ship). All 16-bit, so a copy gives back
+    // exactly what it took (a ship off the left edge after an escape move included).
+    int16_t byStartXpos[21] = {}, byStartYpos[21] = {}, byStartFacing[21] = {};
+    int16_t iSimXpos1[21] = {}, iSimYpos1[21] = {}, bySimFacing1[21] = {};
+    int16_t iSimXpos2[21] = {}, iSimYpos2[21] = {}, bySimFacing2[21] = {};
+    // Worker threads of the search: 0 = the machine's hardware threads (at most 8).
+    uint8_t iAISearchThreads = 0;
+    // Evaluations the search has made since the game began (for measurements).
+    uint64_t lAIEvaluations = 0;
+
     // ---- Breeding counters -------------------------------------------------------
     int16_t iBreedRound = 0;
     int16_t iBreedMaxRounds = 0;

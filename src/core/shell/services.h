@@ -42,6 +42,9 @@ public:
     // Rebuilds the back buffer under a sliding ship: backdrop, nearby features, the
     // ship's hex mark, nearby ships and the labels. Nothing is shown.
     virtual void PaintAreaBehindSingleShip(uint8_t /*ship*/) {}
+    // Gives byMovingShip's map picture the sprite of its current facing (the
+    // helm stays closed).
+    virtual void UpdateMovingShipImg() {}
     // The map window's lifetime in a game.
     virtual void ShowMap() {}
     virtual void HideMap() {}
