@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/map_phase_dialog.h"
 #include "shell/game.h"
@@ -26,7 +26,7 @@ BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_
                         fonts::font(fonts::kTitle, 14.25, true));
     labShipName = label(QString::fromStdString(ship.ShipName).toUpper(), 108, 34, Qt::white,
                         fonts::font(fonts::kTitle, 18, true));
-    labPrompt = label("Prepare to begin the turn", 160, 30, colours::fromBgr(0xC0FFFF),
+    labPrompt = label("Prepare to begin the turn", 160, 30, colourFromBgr(0xC0FFFF),
                       fonts::font(fonts::kText, 12, true));
     cmdOk = actionui::makeButton(this, "OK", 14, 220, 441, 43, actionui::commandFace(), 14.25);
     connect(cmdOk, &QPushButton::clicked, this, [this] { finish(0); });

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/weapon_choice.h"
 #include "shell/game.h"
@@ -165,7 +165,7 @@ FireOutputBox::FireOutputBox(Game& g, QWidget* parent) : ModalScreen(parent), g_
     labAction = textLine(this, QString(), 10, 46, 300, 20, infoText(), font);
     labTargetShipName = textLine(this, QString(), 10, 62, 300, 20, infoText(), font);
     labShield = textLine(this, QString(), 9, 79, 300, 20, infoText(), font);
-    labDammage = textLine(this, QString(), 33, 96, 253, 20, colours::fromBgr(0x8080FF), font);
+    labDammage = textLine(this, QString(), 33, 96, 253, 20, colourFromBgr(0x8080FF), font);
     cmdOk = makeButton(this, "OK", 12, 123, 297, 31, buttonFace());
     connect(cmdOk, &QPushButton::clicked, this, [this] { finish(0); });
     move(g_.iScreenWidthPx - width(), g_.iScreenHeightPx - height());

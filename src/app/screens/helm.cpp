@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "rules/animations.h"
@@ -145,7 +145,7 @@ Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
     labNumberOfMoves->setFont(fonts::font(fonts::kTitle, 12, true));
     labNumberOfMoves->setAutoFillBackground(true);
     labNumberOfMoves->setStyleSheet(
-        QString("QLabel { color: white; background: %1; }").arg(colours::fromBgr(0x9F6060).name()));
+        QString("QLabel { color: white; background: %1; }").arg(colourFromBgr(0x9F6060).name()));
 
     const int cols[3][2] = {{13, 54}, {68, 62}, {131, 54}};
     const int rows[3] = {139, 189, 239};

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/shell/qt_pacer.h"
 #include "rules/numeric.h"
@@ -62,11 +62,11 @@ void MapPhaseDialog::showAgain() {
 
 namespace actionui {
 
-QColor buttonFace() { return colours::fromBgr(0xECC0BD); }
-QColor chosenFace() { return colours::fromBgr(0xC0FFFF); }
-QColor commandFace() { return colours::fromBgr(0x47A0D6); }
-QColor infoText() { return colours::fromBgr(0x3EB8F2); }
-QColor frameGrey() { return colours::fromBgr(0x808080); }
+QColor buttonFace() { return colourFromBgr(0xECC0BD); }
+QColor chosenFace() { return colourFromBgr(0xC0FFFF); }
+QColor commandFace() { return colourFromBgr(0x47A0D6); }
+QColor infoText() { return colourFromBgr(0x3EB8F2); }
+QColor frameGrey() { return colourFromBgr(0x808080); }
 
 void setFace(QPushButton* b, const QColor& face) {
     b->setProperty("faceColour", face);

@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/screens/colours.h"
+#include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "rules/assessments.h"
 #include "shell/game.h"
@@ -163,19 +163,19 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
         }
         if (ship.byStatus_WPG != 0) {
             b->setText("WPG DOWN");
-            setFace(b, colours::fromBgr(0x1E8EFF));
+            setFace(b, colourFromBgr(0x1E8EFF));
             b->setEnabled(false);
         } else if (ship.byStatus_Sensors >= 2) {
             b->setText("SENSORS DOWN");
-            setFace(b, colours::fromBgr(0x1E8EFF));
+            setFace(b, colourFromBgr(0x1E8EFF));
             b->setEnabled(false);
         } else if (status == 2) {
             b->setText("DAMAGED");
-            setFace(b, colours::fromBgr(0x1E8EFF));
+            setFace(b, colourFromBgr(0x1E8EFF));
             b->setEnabled(false);
         } else if (status == 3) {
             b->setText("INOPERATIVE");
-            setFace(b, colours::fromBgr(0x0000FF));
+            setFace(b, colourFromBgr(0x0000FF));
             b->setEnabled(false);
         }
         connect(b, &QPushButton::clicked, this, [this, b] {

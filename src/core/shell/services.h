@@ -51,9 +51,6 @@ public:
     virtual void UnloadMap() {}
     // Loads the backdrop named by the options (CHANGE BACKDROP, game start).
     virtual void LoadBackdrop() {}
-    // Gives byMovingShip's map picture the sprite of its current facing (a
-    // facing outside 1..6 changes nothing); nothing is drawn.
-    virtual void UpdateMovingShipImg() {}
 };
 
 // What a fire-result box shows.
