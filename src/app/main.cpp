@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
 
     StartForm start(env, StartForm::standardSequence());
     screens.setBackground(&start.background());
+    screens.setPictures(&start.pictures());
     MapWindow map(g, start.pictures());
     g.svc.map = &map;
     start.Run(QCoreApplication::applicationDirPath());

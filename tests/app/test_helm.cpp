@@ -280,10 +280,11 @@ TEST_F(HelmTest, TheEdgeTimerScrollsAndCentresOnlyWhileTheHelmShowsAndNothingWai
 
 TEST_F(HelmTest, TheWheelZoomsByOnePixelAMessage) {
     Helm h(g);
+    h.show();
     auto wheel = [&](int delta) {
         QWheelEvent e(QPointF(50, 50), QPointF(900, 600), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ShiftModifier,
                       Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&h, &e);
+        QCoreApplication::sendEvent(h.cmdStatus, &e);
     };
     g.byMapScaleX = 46;
     g.byMapScaleY = 50;
@@ -310,6 +311,15 @@ TEST_F(HelmTest, TheWheelZoomsByOnePixelAMessage) {
     EXPECT_EQ(g.byMapScaleX, 255);
     EXPECT_EQ(g.byMapScaleY, 200);
     EXPECT_EQ(map.refreshes, refreshes + 1);
+
+    // A report opened from the helm takes the wheel; the helm has it again afterwards.
+    QWidget* hookedDuringReport = &h;
+    screens.onShow = [&](const std::string&) { hookedDuringReport = modMouseWheel::hookedForm(); };
+    h.cmdLog->click();
+    EXPECT_EQ(hookedDuringReport, nullptr);
+    EXPECT_EQ(modMouseWheel::hookedForm(), &h);
+    h.hide();
+    EXPECT_EQ(modMouseWheel::hookedForm(), nullptr);
 }
 
 TEST_F(HelmTest, KeysReachTheSharedHandlerOnceEvenWhenAButtonHasTheFocus) {

@@ -56,7 +56,10 @@ struct ShipTestAccess {
     KORVAN_SHIP_ARRAY(byTimesHit_ShieldGenerator) KORVAN_SHIP_ARRAY(byStatus_Beam) KORVAN_SHIP_ARRAY(byStatus_Torp)
     KORVAN_SHIP_ARRAY(BeamToFire) KORVAN_SHIP_ARRAY(TorpToFire) KORVAN_SHIP_ARRAY(ShieldRePowerAmount)
     KORVAN_SHIP_ARRAY(MountedBeamType_Name) KORVAN_SHIP_ARRAY(MountedBeamType_MaxPower)
-    KORVAN_SHIP_ARRAY(MountedTorpType_Damage)
+    KORVAN_SHIP_ARRAY(MountedTorpType_Damage) KORVAN_SHIP_ARRAY(MountedBeamType_FiringChart)
+    KORVAN_SHIP_ARRAY(MountedBeamType_BeamPlus1Range) KORVAN_SHIP_ARRAY(MountedBeamType_BeamPlus2Range)
+    KORVAN_SHIP_ARRAY(MountedBeamType_BeamPlus3Range) KORVAN_SHIP_ARRAY(MountedTorpType_Name)
+    KORVAN_SHIP_ARRAY(MountedTorpType_FiringChart) KORVAN_SHIP_ARRAY(MountedTorpType_ArmPower)
 #undef KORVAN_SHIP_ARRAY
 };
 

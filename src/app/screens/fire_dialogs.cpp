@@ -5,6 +5,7 @@
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
+#include "app/screens/status_painters.h"
 #include "app/screens/weapon_choice.h"
 #include "shell/game.h"
 #include "shell/keys.h"
@@ -168,7 +169,7 @@ FireOutputBox::FireOutputBox(Game& g, QWidget* parent) : ModalScreen(parent), g_
     labDammage = textLine(this, QString(), 33, 96, 253, 20, colourFromBgr(0x8080FF), font);
     cmdOk = makeButton(this, "OK", 12, 123, 297, 31, buttonFace());
     connect(cmdOk, &QPushButton::clicked, this, [this] { finish(0); });
-    move(g_.iScreenWidthPx - width(), g_.iScreenHeightPx - height());
+    modFormsShared::subPlaceFormBottomRight(g_, this);
 }
 
 void FireOutputBox::setLabels(const FireOutputLabels& labels) {

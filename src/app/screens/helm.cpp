@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "app/common/colour.h"
@@ -389,7 +388,7 @@ void Helm::openReport(void (*setSelector)(Game&), void (IScreens::*report)(), bo
     showAgain();
 }
 
-void Helm::MouseWheel(int /*MouseKeys*/, int Rotation, int /*Xpos*/, int /*Ypos*/) {
+void Helm::MouseWheel(int32_t /*MouseKeys*/, int32_t Rotation, int32_t /*Xpos*/, int32_t /*Ypos*/) try {
     if (Rotation > 0) {
         if (g_.byMapScaleX > 1 && g_.byMapScaleY > 1) {
             --g_.byMapScaleX;
@@ -403,14 +402,22 @@ void Helm::MouseWheel(int /*MouseKeys*/, int Rotation, int /*Xpos*/, int /*Ypos*
         ship().CenterMapOnThisShip();
     }
     g_.map().CustomRefresh();
+} catch (const std::exception&) {
+    // The wheel never takes the helm down.
 }
 
-void Helm::wheelEvent(QWheelEvent* e) {
-    const int rotation = e->angleDelta().y();
-    e->accept();
-    if (rotation == 0) return;  // a sideways wheel is another message
-    const QPoint at = e->globalPosition().toPoint();
-    MouseWheel(0, rotation, at.x(), at.y());
+void Helm::showEvent(QShowEvent* e) {
+    modMouseWheel::subHookMouseWheel(this, this);
+    MapPhaseDialog::showEvent(e);
+}
+
+void Helm::hideEvent(QHideEvent* e) {
+    if (modMouseWheel::hookedForm() == this) modMouseWheel::subUnhookMouseWheel();
+    MapPhaseDialog::hideEvent(e);
+}
+
+Helm::~Helm() {
+    if (modMouseWheel::hookedForm() == this) modMouseWheel::subUnhookMouseWheel();
 }
 
 void Helm::paintEvent(QPaintEvent* e) {

@@ -9,21 +9,22 @@
 #include <cstdint>
 
 #include "app/screens/map_phase_dialog.h"
+#include "app/screens/mouse_wheel.h"
 #include "shell/services.h"
 
 class ShipClass;
 class QLabel;
 class QPushButton;
-class QWheelEvent;
 
-class Helm : public MapPhaseDialog {
+class Helm : public MapPhaseDialog, public MouseWheelReceiver {
     Q_OBJECT
 public:
     explicit Helm(Game& g, QWidget* parent = nullptr);
+    ~Helm() override;
 
     // One wheel message: Rotation above 0 (away from the user) zooms out, never
     // below one pixel a map unit; 0 or below zooms in. The other values are not used.
-    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
+    void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
 
     // The nine move buttons in grid order: slide port, double forward, slide
     // starboard; forward left, forward, forward right; left, hold, right.
@@ -45,7 +46,9 @@ public:
 
 protected:
     uint8_t scrollShip() const override;
-    void wheelEvent(QWheelEvent* e) override;
+    // The wheel is the helm's while it shows (a report it opens takes it over).
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

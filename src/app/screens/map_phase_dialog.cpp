@@ -8,6 +8,7 @@
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
+#include "app/screens/status_painters.h"
 #include "app/shell/qt_pacer.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
@@ -52,7 +53,7 @@ void MapPhaseDialog::tick() {
 
 void MapPhaseDialog::paintBackdrop(QPainter& p) { p.fillRect(rect(), Qt::black); }
 
-void MapPhaseDialog::placeBottomRight() { move(g_.iScreenWidthPx - width(), g_.iScreenHeightPx - height()); }
+void MapPhaseDialog::placeBottomRight() { modFormsShared::subPlaceFormBottomRight(g_, this); }
 
 void MapPhaseDialog::showAgain() {
     show();

@@ -10,6 +10,7 @@
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
+#include "app/screens/status_painters.h"
 #include "rules/assessments.h"
 #include "shell/game.h"
 #include "shell/keys.h"
@@ -26,15 +27,6 @@ constexpr int kColumns[4] = {12, 48, 80, 116};
 
 const char* kReady = "READY";
 const char* kFiring = "FIRING";
-
-QString arcLetters(uint8_t arc) {
-    QString s;
-    if (arc & 2) s += 'F';
-    if (arc & 1) s += 'P';
-    if (arc & 4) s += 'S';
-    if (arc & 8) s += 'A';
-    return s;
-}
 
 }  // namespace
 
@@ -142,7 +134,7 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
         auto* b = makeButton(rowsArea_, QString(), 144, kFirstButtonTop + kRowHeight * k, buttonWidth, 27,
                              buttonFace());
         row.type = row.beam ? "BEAM" : "TORP";
-        row.arc = arcLetters(weaponArc);
+        row.arc = modFormsShared::arcLetters(weaponArc);
         if (eligible && target < g_.Ships.size()) {
             const uint8_t chart = row.beam ? ship.GetBeamAcc(i) : ship.GetTorpAcc(i);
             row.cth = QString::number(modAssessments::fnGetChanceToHit(g_, byShip, target, chart, status)) + "%";

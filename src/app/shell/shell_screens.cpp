@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "app/screens/charts_screen.h"
+#include "app/screens/cheat_viewer.h"
+#include "app/screens/log_viewer.h"
+#include "app/screens/sensors_report.h"
+#include "app/screens/status_report.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
@@ -11,6 +16,63 @@
 #include "app/screens/fire_dialogs.h"
 #include "app/screens/helm.h"
 #include "app/screens/modal_screen.h"
+
+ShellScreens::ShellScreens(ShellEnv& env, IScreens* turnScreens) : env_(env), turn_(turnScreens) {}
+
+ShellScreens::~ShellScreens() = default;
+
+StatusReportScreen& ShellScreens::statusReport() {
+    if (!statusReport_) statusReport_ = std::make_unique<StatusReportScreen>(env_.g, pictures_);
+    return *statusReport_;
+}
+
+SensorsReportScreen& ShellScreens::sensorsReport() {
+    if (!sensorsReport_) sensorsReport_ = std::make_unique<SensorsReportScreen>(env_.g, pictures_);
+    return *sensorsReport_;
+}
+
+LogViewerScreen& ShellScreens::logViewer() {
+    if (!logViewer_) logViewer_ = std::make_unique<LogViewerScreen>(env_.g);
+    return *logViewer_;
+}
+
+ChartsScreen& ShellScreens::charts() {
+    if (!charts_) charts_ = std::make_unique<ChartsScreen>(env_.g);
+    return *charts_;
+}
+
+// The reports: the turn screens given to the shell answer them when there are
+// any; else the shell's own.
+void ShellScreens::StatusReport() {
+    if (turn_) return turn_->StatusReport();
+    statusReport().run();
+}
+
+void ShellScreens::ScannersReport() {
+    if (turn_) return turn_->ScannersReport();
+    sensorsReport().run();
+}
+
+void ShellScreens::ShipLog() {
+    if (turn_) return turn_->ShipLog();
+    logViewer().run();
+}
+
+void ShellScreens::EndGameLogs() {
+    if (turn_) return turn_->EndGameLogs();
+    logViewer().runBrowsing();
+}
+
+void ShellScreens::Charts() {
+    if (turn_) return turn_->Charts();
+    charts().run();
+}
+
+void ShellScreens::Cheat() {
+    if (turn_) return turn_->Cheat();
+    CheatViewer viewer(env_.g);
+    viewer.run();
+}
 
 void ShellScreens::MessageBox(const std::string& text, const std::string& title) {
     env_.dialogs.message(QString::fromStdString(text), QString::fromStdString(title));

@@ -3,21 +3,37 @@
 // controllers, the no-humans-left box, message boxes) and, for every other
 // screen, the turn screens given to it.
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 #include "app/shell/shell_env.h"
 
 class BackgroundWindow;
 class ModalScreen;
+class ChartsScreen;
+class LogViewerScreen;
+class PictureStore;
+class SensorsReportScreen;
+class StatusReportScreen;
 #include "shell/services.h"
 
 class ShellScreens : public IScreens {
 public:
-    // `turnScreens` answers the turn screens and reports; null leaves them quiet.
-    ShellScreens(ShellEnv& env, IScreens* turnScreens = nullptr) : env_(env), turn_(turnScreens) {}
+    // `turnScreens` answers the turn screens and reports; null leaves the turn screens
+    // quiet and shows the shell's own reports.
+    ShellScreens(ShellEnv& env, IScreens* turnScreens = nullptr);
+    ~ShellScreens() override;
     void setTurnScreens(IScreens* s) { turn_ = s; }
     // The window behind every screen, once the program has one.
     void setBackground(BackgroundWindow* b) { background_ = b; }
+    // The ship sprites the status pages show; without them the pages read the picture folder.
+    void setPictures(const PictureStore* p) { pictures_ = p; }
+
+    // The reports, made on first use and kept between openings.
+    StatusReportScreen& statusReport();
+    SensorsReportScreen& sensorsReport();
+    LogViewerScreen& logViewer();
+    ChartsScreen& charts();
 
     void MessageBox(const std::string& text, const std::string& title = "") override;
     bool ConfirmOkCancel(const std::string& text, const std::string& title) override;
@@ -32,14 +48,14 @@ public:
     void BeginTurnCard() override;
     void PowerDistribution() override { t().PowerDistribution(); }
     void MovementInterface() override;
-    void ShipLog() override { t().ShipLog(); }
-    void StatusReport() override { t().StatusReport(); }
-    void ScannersReport() override { t().ScannersReport(); }
+    void ShipLog() override;
+    void StatusReport() override;
+    void ScannersReport() override;
     void TacticalReport() override { t().TacticalReport(); }
     void Repair() override { t().Repair(); }
-    void Charts() override { t().Charts(); }
-    void Cheat() override { t().Cheat(); }
-    void EndGameLogs() override { t().EndGameLogs(); }
+    void Charts() override;
+    void Cheat() override;
+    void EndGameLogs() override;
     // The calling dialog is the innermost running screen.
     void HideCaller() override;
     void ShowCallerAgain() override;
@@ -49,6 +65,11 @@ private:
     ShellEnv& env_;
     IScreens* turn_;
     BackgroundWindow* background_ = nullptr;
+    const PictureStore* pictures_ = nullptr;
     IScreens quiet_;
     std::vector<QPointer<ModalScreen>> hiddenCallers_;
+    std::unique_ptr<StatusReportScreen> statusReport_;
+    std::unique_ptr<SensorsReportScreen> sensorsReport_;
+    std::unique_ptr<LogViewerScreen> logViewer_;
+    std::unique_ptr<ChartsScreen> charts_;
 };

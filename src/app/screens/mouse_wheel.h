@@ -1,0 +1,27 @@
+#pragma once
+// modMouseWheel: hands the mouse wheel to one form at a time. While a form is
+// hooked, every wheel turn over it or any of its controls becomes one call of
+// the form's MouseWheel method; the controls under the cursor do not scroll by
+// themselves. A form hooks itself when it becomes active and unhooks when it
+// stops being active; a new hook replaces the old one.
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class MouseWheelReceiver {
+public:
+    virtual ~MouseWheelReceiver() = default;
+    // MouseKeys: 1 left, 2 right, 16 middle button, 4 Shift, 8 Ctrl; Rotation: 120 per
+    // notch, positive away from the user; Xpos, Ypos: the cursor on the screen.
+    // Must not let any failure escape.
+    virtual void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) = 0;
+};
+
+namespace modMouseWheel {
+
+void subHookMouseWheel(QWidget* form, MouseWheelReceiver* receiver);
+void subUnhookMouseWheel();
+// The hooked form, or null.
+QWidget* hookedForm();
+
+}  // namespace modMouseWheel
