@@ -4,6 +4,7 @@
 
 #include "action_test_support.h"
 #include "app/screens/begin_turn_card.h"
+#include "app/screens/power_screen.h"
 #include "shell/human_turn.h"
 
 using actiontest::ActionFixture;
@@ -55,10 +56,13 @@ TEST_F(CardTest, TheShellShowsTheCardInTheHumanPowerStep) {
     shell.setTurnScreens(&screens);
     g.svc.screens = &shell;
     bool cardFirst = false;
-    screens.onShow = [&](const std::string& n) {
-        if (n == "PowerDistribution") cardFirst = clicks(1) == 1;
-    };
-    shelltest::whenShown<BeginTurnCard>([&](BeginTurnCard& card) { card.cmdOk->click(); });
+    shelltest::whenShown<BeginTurnCard>([&](BeginTurnCard& card) {
+        card.cmdOk->click();
+        shelltest::whenShown<PowerScreen>([&](PowerScreen& power) {
+            cardFirst = clicks(1) == 1;
+            power.cmdConfirm->click();
+        });
+    });
     modMainModule::subHumanPowerAllocation(g, 1);
     EXPECT_TRUE(cardFirst);
 }

@@ -16,6 +16,7 @@
 #include "app/screens/fire_dialogs.h"
 #include "app/screens/helm.h"
 #include "app/screens/modal_screen.h"
+#include "app/screens/power_screen.h"
 
 ShellScreens::ShellScreens(ShellEnv& env, IScreens* turnScreens) : env_(env), turn_(turnScreens) {}
 
@@ -115,6 +116,11 @@ void ShellScreens::HumanAnnounceFire() { fireDialogs::runHumanAnnounceFire(env_.
 void ShellScreens::BeginTurnCard() {
     ::BeginTurnCard card(env_.g);
     card.exec();
+}
+
+void ShellScreens::PowerDistribution() {
+    PowerScreen screen(env_.g, pictures_);
+    screen.exec();
 }
 
 void ShellScreens::MovementInterface() {

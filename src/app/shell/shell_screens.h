@@ -46,7 +46,7 @@ public:
     void FireOutput(const FireOutputLabels& labels) override;
     void HumanAnnounceFire() override;
     void BeginTurnCard() override;
-    void PowerDistribution() override { t().PowerDistribution(); }
+    void PowerDistribution() override;
     void MovementInterface() override;
     void ShipLog() override;
     void StatusReport() override;
