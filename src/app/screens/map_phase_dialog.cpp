@@ -76,7 +76,7 @@ void setFace(QPushButton* b, const QColor& face) {
                              "QPushButton:hover { background-color: %3; }"
                              "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
                              "QPushButton:focus { border: 1px dotted black; }"
-                             "QPushButton:disabled { background-color: %1; color: #5a5a5a; }")
+                             "QPushButton:disabled { background-color: %1; color: #3c3c3c; }")
                          .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name()));
 }
 

@@ -17,6 +17,7 @@
 #include "app/screens/helm.h"
 #include "app/screens/modal_screen.h"
 #include "app/screens/power_screen.h"
+#include "app/screens/repair_screen.h"
 
 ShellScreens::ShellScreens(ShellEnv& env, IScreens* turnScreens) : env_(env), turn_(turnScreens) {}
 
@@ -120,6 +121,11 @@ void ShellScreens::BeginTurnCard() {
 
 void ShellScreens::PowerDistribution() {
     PowerScreen screen(env_.g, pictures_);
+    screen.exec();
+}
+
+void ShellScreens::Repair() {
+    RepairScreen screen(env_.g);
     screen.exec();
 }
 

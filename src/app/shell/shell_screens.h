@@ -52,7 +52,7 @@ public:
     void StatusReport() override;
     void ScannersReport() override;
     void TacticalReport() override { t().TacticalReport(); }
-    void Repair() override { t().Repair(); }
+    void Repair() override;
     void Charts() override;
     void Cheat() override;
     void EndGameLogs() override;
