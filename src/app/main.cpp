@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/builders/builder_hooks.h"
 #include "app/display/map_window.h"
 #include "app/screens/common_dialog.h"
 #include "app/shell/app_services.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     Game g;
     services.install(g);
     QtCommonDialog dialogs;
-    ShellEnv env{g, dialogs, ShellHooks{}};
+    ShellEnv env{g, dialogs, builders::menuHooks(g, dialogs)};
     ShellScreens screens(env);
     QtProcess process;
     g.svc.screens = &screens;

@@ -38,7 +38,16 @@ struct ScriptedDialogs : ICommonDialog {
 
     std::optional<QString> openFile(const FileRequest& r) override { return nextFile(r); }
     std::optional<QString> saveFile(const FileRequest& r) override { return nextFile(r); }
-    std::optional<QColor> chooseColour(const QColor&, const QString&) override { return std::nullopt; }
+    // Colour answers in order; cancelled when none is left.
+    std::deque<std::optional<QColor>> colourAnswers;
+    std::vector<QColor> colourInitials;  // the colour each colour dialog opened with
+    std::optional<QColor> chooseColour(const QColor& initial, const QString&) override {
+        colourInitials.push_back(initial);
+        if (colourAnswers.empty()) return std::nullopt;
+        auto a = colourAnswers.front();
+        colourAnswers.pop_front();
+        return a;
+    }
     bool confirmOkCancel(const QString& text, const QString& title) override {
         confirmsAsked.emplace_back(text, title);
         if (confirmAnswers.empty()) {

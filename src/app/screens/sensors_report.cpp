@@ -56,19 +56,6 @@ void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool kn
 
 }  // namespace
 
-// ---- WrapButton ------------------------------------------------------------------
-
-void WrapButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opt);
-    p.setFont(font());
-    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(40, 40, 40));
-    p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
-}
-
 // ---- SensorsReportScreen -------------------------------------------------------------
 
 SensorsReportScreen::SensorsReportScreen(Game& g, const PictureStore* pictures, QWidget* parent)

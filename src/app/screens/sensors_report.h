@@ -9,18 +9,9 @@
 #include <memory>
 
 #include "app/screens/status_report.h"
+#include "app/screens/widgets.h"
 
 class KeyPreview;
-
-// A push button whose caption wraps onto several lines.
-class WrapButton : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
 
 class SensorsReportScreen : public StatusPage {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "files/paths.h"
 #include "shell/game.h"
@@ -52,4 +54,15 @@ QPixmap screenPicture(const Game& g, const QString& name) {
 void LabelButton::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(e);
+}
+
+void WrapButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    p.setFont(font());
+    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(40, 40, 40));
+    p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
 }

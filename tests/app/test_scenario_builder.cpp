@@ -1,0 +1,528 @@
+// The Scenario Builder: opening, the ship rows and their factors, the map
+// preview, the map-feature editor, the side colours, SAVE with its validation,
+// LOAD, CLEAR and EXIT.
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "app/builders/scenario_builder.h"
+#include "app/common/colour.h"
+#include "builder_test_support.h"
+#include "files/scenario_file.h"
+#include "files/ship_file.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using namespace shelltest;
+using namespace buildertest;
+namespace fs = std::filesystem;
+
+const QColor kGrey(192, 192, 192);
+const QColor kSide[4] = {QColor(150, 150, 255), QColor(255, 150, 150), QColor(150, 255, 150), QColor(255, 150, 255)};
+
+struct ScenarioBuilderTest : ShellFixture {
+    std::unique_ptr<ScenarioBuilder> open() {
+        auto b = std::make_unique<ScenarioBuilder>(g, dialogs);
+        b->show();
+        return b;
+    }
+    void shipClass(const std::string& name, float wdf, float d) {
+        ShipFileRecord r;
+        r.ClassName = name;
+        r.sngWeaponDamageFactor = wdf;
+        r.sngDefenseFactor = d;
+        ASSERT_TRUE(recio::writeRecordFile(data.path() / "Ships" / (name + ".shp"), r));
+    }
+    void picture(const std::string& name, const QColor& c = Qt::darkGray) {
+        QImage img(24, 24, QImage::Format_RGB32);
+        img.fill(c);
+        ASSERT_TRUE(img.save(qpath(data.path() / "Bmps" / "MapElements" / name), "BMP"));
+    }
+    // A ship in a row as a user places it: side, class, column, row, heading.
+    static void place(ScenarioBuilder& b, int row, int side, const QString& cls, int col, int hexRow, int heading) {
+        choose(b.cmbSide[row], QString::number(side));
+        choose(b.cmbShipFileName[row], cls);
+        b.Text3[row]->setText(QString::number(col));
+        b.Text4[row]->setText(QString::number(hexRow));
+        choose(b.cmbFacing[row], QString::number(heading));
+    }
+    // SAVE into Scenarios/<name>; true when the file was written.
+    bool saveAs(ScenarioBuilder& b, const std::string& name) {
+        const fs::path p = data.path() / "Scenarios" / name;
+        dialogs.fileAnswers.push_back(qpath(p));
+        b.cmdSave->click();
+        dialogs.fileAnswers.clear();
+        return fs::exists(p);
+    }
+    static bool hasColour(const QImage& img, const QRect& r, const QColor& c) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.valid(x, y) && img.pixelColor(x, y) == c) return true;
+        return false;
+    }
+};
+
+TEST_F(ScenarioBuilderTest, OpensWithEmptyRowsDefaultColoursAndABareMap) {
+    shipClass("Cutter", 1, 1);
+    shipClass("Barge", 1, 1);
+    picture("Rock.bmp");
+    g.ScenarioData.ScenarioName = "Kept";
+    g.ScenarioData.ShipSlots[4].SideNumber = 3;
+    g.ScenarioData.SideColor[0] = 0x123456;
+    auto b = open();
+    EXPECT_EQ(b->size(), QSize(1020, 768));
+    EXPECT_EQ(b->pos(), QPoint((g.iScreenWidthPx - 1020) / 2, (g.iScreenHeightPx - 768) / 2));
+    EXPECT_EQ(b->txtScenName->text(), "Scenario Title");
+    EXPECT_EQ(b->txtScenDescription->toPlainText(), "Scenario description");
+    EXPECT_EQ(b->shipClasses, QStringList({"Barge", "Cutter"}));
+    EXPECT_EQ(b->cmbShipFileName[7]->itemText(0), "NONE");
+    EXPECT_EQ(b->cmbShipFileName[7]->count(), 3);
+    EXPECT_EQ(b->cmbMapElementFilename->count(), 2);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(b->cmbSide[i]->currentText(), "0");
+        EXPECT_EQ(b->cmbShipFileName[i]->currentText(), "NONE");
+        EXPECT_EQ(b->ShipNameText[i]->text(), QString("Ship %1").arg(i + 1));
+        EXPECT_EQ(b->CaptNameText[i]->text(), QString("Captain %1").arg(i + 1));
+        EXPECT_EQ(b->Text3[i]->text(), "0");
+        EXPECT_EQ(b->Text4[i]->text(), "0");
+        EXPECT_EQ(b->cmbFacing[i]->currentText(), "1");
+        EXPECT_EQ(b->rowColour(i), kGrey);
+        EXPECT_EQ(g.ScenarioData.ShipSlots[i].SideNumber, 0);
+    }
+    EXPECT_EQ(g.ScenarioData.ScenarioName, "Kept");  // only what the screen follows is reset
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[s]), kSide[s]);
+        EXPECT_EQ(colourFromBgr(b->lDefaultSideColor[s]), kSide[s]);
+        EXPECT_EQ(b->sideBoxColour(s), kSide[s]);
+    }
+    const QImage map = b->Picture1->grab().toImage();
+    EXPECT_EQ(map.size(), QSize(402, 500));
+    EXPECT_EQ(map.pixelColor(10, 10), QColor(150, 150, 150));          // hex 0, 0
+    EXPECT_EQ(map.pixelColor(7 * 2 + 10, 7 * 1 + 10), QColor(150, 150, 150));  // hex 1, 1
+    EXPECT_EQ(map.pixelColor(7 * 2 + 10, 7 * 0 + 10), QColor(Qt::black));      // no hex at 1, 0
+    for (const QColor& c : kSide) EXPECT_FALSE(hasColour(map, map.rect(), c));
+}
+
+TEST_F(ScenarioBuilderTest, RowPositionsAreClampedAndStoredAsTheyChange) {
+    auto b = open();
+    const struct { QLineEdit* box; QString typed, shown; int xpos, ypos; } cases[] = {
+        {b->Text3[0], "13", "13", 26, -1}, {b->Text3[0], "30", "27", 54, -1}, {b->Text3[0], "-3", "0", 0, -1},
+        {b->Text3[0], "2.5", "2.5", 4, -1}, {b->Text4[0], "70", "66", -1, 66}, {b->Text4[0], "7", "7", -1, 7},
+        {b->Text4[0], "-1", "0", -1, 0},
+    };
+    for (const auto& c : cases) {
+        c.box->setText(c.typed);
+        EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
+        if (c.xpos >= 0) {
+            EXPECT_EQ(g.ScenarioData.ShipSlots[0].Xpos, c.xpos) << c.typed.toStdString();
+        }
+        if (c.ypos >= 0) {
+            EXPECT_EQ(g.ScenarioData.ShipSlots[0].Ypos, c.ypos) << c.typed.toStdString();
+        }
+    }
+    // Typing "30" key by key stores column 27.
+    b->Text3[1]->clear();
+    QTest::keyClicks(b->Text3[1], "30");
+    EXPECT_EQ(b->Text3[1]->text(), "27");
+    EXPECT_EQ(g.ScenarioData.ShipSlots[1].Xpos, 54);
+}
+
+TEST_F(ScenarioBuilderTest, ClassesAndSidesGiveFactorsAndSideTotals) {
+    shipClass("Alpha", 10, 3);
+    shipClass("Beta", 20, 4);
+    g.ScenarioData.ShipSlots[2].ShipFileName = "Old";
+    auto b = open();
+
+    // A class chosen in a row without a side is not stored.
+    choose(b->cmbShipFileName[2], "Alpha");
+    EXPECT_EQ(g.ScenarioData.ShipSlots[2].ShipFileName, "Old");
+    EXPECT_EQ(b->sngShipWDF[2], 0.0f);
+    EXPECT_EQ(b->txbWDF[2]->text(), "0");
+
+    place(*b, 0, 1, "Alpha", 2, 4, 2);
+    place(*b, 1, 1, "Beta", 3, 5, 3);
+    EXPECT_EQ(g.ScenarioData.ShipSlots[0].ShipFileName, "Alpha");
+    EXPECT_EQ(g.ScenarioData.ShipSlots[0].SideNumber, 1);
+    EXPECT_EQ(b->rowColour(0), kSide[0]);
+    EXPECT_EQ(b->txbWDF[0]->text(), "10.0");
+    EXPECT_EQ(b->txbDefense[0]->text(), "3.0");
+    EXPECT_EQ(b->txbCE[0]->text(), "0.3");
+    EXPECT_EQ(b->txbCE[1]->text(), "0.8");
+    EXPECT_EQ(b->txbTotalWDF_Side[0]->text(), "30.0");
+    EXPECT_EQ(b->txbTotalD_Side[0]->text(), "7.0");
+    EXPECT_EQ(b->txbTotalCE_Side[0]->text(), "210.0");
+    EXPECT_EQ(b->totalsColour(0), kSide[0]);
+
+    // A side change recolours the row and re-reads its factors, but the totals wait.
+    choose(b->cmbSide[1], "2");
+    EXPECT_EQ(b->rowColour(1), kSide[1]);
+    EXPECT_EQ(g.ScenarioData.ShipSlots[1].SideNumber, 2);
+    EXPECT_EQ(b->txbTotalWDF_Side[0]->text(), "30.0");
+    choose(b->cmbShipFileName[1], "Beta");
+    EXPECT_EQ(b->txbTotalWDF_Side[0]->text(), "10.0");
+    EXPECT_EQ(b->txbTotalWDF_Side[1]->text(), "20.0");
+
+    // The row's screen colour follows its side text.
+    const QImage shot = b->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(b->ShipNameText[1]->geometry().topLeft() + QPoint(3, 3)), kSide[1]);
+    EXPECT_EQ(shot.pixelColor(b->ShipNameText[5]->geometry().topLeft() + QPoint(3, 3)), kGrey);
+}
+
+TEST_F(ScenarioBuilderTest, ThePreviewShowsShipsInSideColoursAndFeaturesAsRings) {
+    shipClass("Alpha", 1, 1);
+    picture("Rock.bmp", QColor(200, 60, 20));
+    auto b = open();
+    place(*b, 0, 2, "Alpha", 3, 5, 1);
+    place(*b, 9, 4, "Alpha", 27, 1, 1);
+    choose(b->cmbMapElementID, "3");
+    choose(b->cmbMapElementFilename, "Rock.bmp");
+    b->txbMapElementXPos->setText("4");
+    leave(b->txbMapElementXPos);
+    b->txbMapElementYPos->setText("6");
+    leave(b->txbMapElementYPos);
+    EXPECT_EQ(b->imgMapElementThumbnail->image().pixelColor(5, 5), QColor(200, 60, 20));
+
+    const QImage map = b->Picture1->grab().toImage();
+    EXPECT_TRUE(hasColour(map, QRect(7 * 6 + 3, 7 * 5 + 4, 10, 14), kSide[1]));
+    // Ship 10 stands at column 27, beyond the last column of dots.
+    EXPECT_TRUE(hasColour(map, QRect(7 * 54 - 2, 7 * 1 + 4, 16, 14), kSide[3]));
+    EXPECT_FALSE(hasColour(map, QRect(0, 0, 370, 500), kSide[3]));
+    // Feature 3: a ring of radius 7 around its hex.
+    const QPoint c(7 * 8 + 10, 7 * 6 + 10);
+    EXPECT_EQ(map.pixelColor(c + QPoint(7, 0)), QColor(Qt::white));
+    EXPECT_EQ(map.pixelColor(c + QPoint(0, -7)), QColor(Qt::white));
+}
+
+TEST_F(ScenarioBuilderTest, TheFeatureEditorRefusesPositionsOffTheMap) {
+    picture("Rock.bmp");
+    picture("Moon.bmp");
+    auto b = open();
+    choose(b->cmbMapElementID, "2");
+    choose(b->cmbMapElementFilename, "Moon.bmp");
+    EXPECT_EQ(b->EditMapElements[1].FileName, "Moon.bmp");
+    const struct { QLineEdit* box; QString typed; bool refused; int xpos, ypos; } cases[] = {
+        {b->txbMapElementXPos, "13", false, 26, -1}, {b->txbMapElementXPos, "30", true, 0, -1},
+        {b->txbMapElementXPos, "abc", true, 0, -1},  {b->txbMapElementXPos, "", true, 0, -1},
+        {b->txbMapElementXPos, "27", false, 54, -1}, {b->txbMapElementYPos, "66", false, -1, 66},
+        {b->txbMapElementYPos, "67", true, -1, 0},   {b->txbMapElementYPos, "-2", true, -1, 0},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        c.box->setText(c.typed);
+        leave(c.box);
+        EXPECT_EQ(dialogs.messages, c.refused ? std::vector<QString>{"Entry out of bounds!"} : std::vector<QString>{})
+            << c.typed.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(c.box->text(), "0");
+        }
+        if (c.xpos >= 0) {
+            EXPECT_EQ(b->EditMapElements[1].Xpos, c.xpos) << c.typed.toStdString();
+        }
+        if (c.ypos >= 0) {
+            EXPECT_EQ(b->EditMapElements[1].Ypos, c.ypos) << c.typed.toStdString();
+        }
+    }
+    b->chkMapElementBlockMove->setChecked(true);
+    EXPECT_TRUE(b->EditMapElements[1].BlocksMovementFlag);
+    EXPECT_FALSE(b->EditMapElements[1].BlocksWeaponsFlag);
+
+    // Choosing another feature shows its own values; coming back shows these again.
+    b->txbMapElementXPos->setText("5");
+    leave(b->txbMapElementXPos);
+    choose(b->cmbMapElementID, "1");
+    EXPECT_EQ(b->cmbMapElementFilename->currentText(), "NONE");
+    EXPECT_EQ(b->txbMapElementXPos->text(), "0");
+    EXPECT_FALSE(b->chkMapElementBlockMove->isChecked());
+    choose(b->cmbMapElementID, "2");
+    EXPECT_EQ(b->cmbMapElementFilename->currentText(), "Moon.bmp");
+    EXPECT_EQ(b->txbMapElementXPos->text(), "5");
+    EXPECT_TRUE(b->chkMapElementBlockMove->isChecked());
+    choose(b->cmbMapElementFilename, "NONE");
+    EXPECT_EQ(b->EditMapElements[1].FileName, "");
+    EXPECT_TRUE(b->imgMapElementThumbnail->image().isNull());
+}
+
+TEST_F(ScenarioBuilderTest, SideColoursComeFromTheDialogAndTheHeadingsResetThem) {
+    shipClass("Alpha", 1, 1);
+    auto b = open();
+    place(*b, 0, 2, "Alpha", 2, 2, 1);
+    dialogs.colourAnswers = {QColor(10, 20, 30), std::nullopt};
+    QTest::mouseClick(b->labSideColor[1], Qt::LeftButton);
+    EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[1]), QColor(10, 20, 30));
+    EXPECT_EQ(b->sideBoxColour(1), QColor(10, 20, 30));
+    EXPECT_EQ(b->rowColour(0), QColor(10, 20, 30));
+    EXPECT_EQ(b->rowColour(1), kGrey);
+    QTest::mouseClick(b->labSideColor[3], Qt::LeftButton);  // cancelled
+    EXPECT_EQ(b->sideBoxColour(3), kSide[3]);
+    EXPECT_EQ(dialogs.colourInitials, (std::vector<QColor>{QColor(Qt::black), QColor(10, 20, 30)}));
+    const QImage shot = b->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(b->labSideColor[1]->geometry().center()), QColor(10, 20, 30));
+
+    QTest::mouseClick(b->labSideHead[1], Qt::LeftButton);
+    EXPECT_EQ(colourFromBgr(g.ScenarioData.SideColor[1]), kSide[1]);
+    EXPECT_EQ(b->sideBoxColour(1), kSide[1]);
+    EXPECT_EQ(b->rowColour(0), QColor(10, 20, 30));  // the row keeps its colour until recoloured
+}
+
+TEST_F(ScenarioBuilderTest, SaveChecksEveryRowFirst) {
+    shipClass("Alpha", 1, 1);
+    auto b = open();
+    b->Text3[2]->setText("1");
+    EXPECT_FALSE(saveAs(*b, "x.scn"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "You have entered illegal X and Y values for ship #3. Please make sure that both X and Y are even, "
+              "or that both X and Y are odd.");
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    b->Text4[2]->setText("3");
+
+    // A class without a side.
+    b->cmbShipFileName[4]->setEditText("Alpha");
+    EXPECT_FALSE(saveAs(*b, "x.scn"));
+    EXPECT_EQ(dialogs.messages.back(),
+              "Ship #5 has a ship class selected, but it does not have a side. Please select a side.");
+    choose(b->cmbSide[4], "1");
+
+    // A side without a class passes and loses its side.
+    choose(b->cmbSide[6], "2");
+    EXPECT_TRUE(saveAs(*b, "x.scn"));
+    EXPECT_EQ(b->cmbSide[6]->currentText(), "0");
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save");
+    EXPECT_EQ(dialogs.fileRequests[0].folder, qpath(g.sScenariosPath));
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Scenario Files (*.scn*)|*.scn");
+    ScenarioRecord r;
+    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "x.scn", r));
+    EXPECT_EQ(r.ShipSlots[6].SideNumber, 0);
+    EXPECT_EQ(r.ShipSlots[2].Xpos, 2);
+    EXPECT_EQ(r.ShipSlots[2].Ypos, 3);
+    EXPECT_EQ(r.ShipSlots[4].ShipFileName, "Alpha");
+}
+
+TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships"))
+        copyShipped(data.path(), "Ships", e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Bmps" / "MapElements"))
+        copyShipped(data.path(), "Bmps/MapElements", e.path().filename().string());
+    copyShipped(data.path(), "Scenarios", "Convoy to Meridian.scn");
+    ScenarioRecord original;
+    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "Convoy to Meridian.scn", original));
+    ASSERT_NE(colourFromBgr(original.SideColor[0]), kSide[0]);
+    bool anyFlag = false;
+    for (int i = 0; i < 20; ++i) anyFlag |= original.hasEscape(i) || original.isPrimary(i) || original.isUnique(i);
+    ASSERT_TRUE(anyFlag);
+
+    auto b = open();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "Convoy to Meridian.scn"));
+    b->cmdLoad->click();
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Open");
+    EXPECT_EQ(b->txtScenName->text(), QString::fromStdString(original.ScenarioName));
+    EXPECT_EQ(b->cmbShipFileName[0]->currentText(), QString::fromStdString(original.ShipSlots[0].ShipFileName));
+    EXPECT_EQ(b->Text3[0]->text(), QString::number(original.ShipSlots[0].Xpos / 2));
+    EXPECT_EQ(b->sideBoxColour(0), kSide[0]);  // the builder keeps its own colours
+    for (int i = 0; i < 20; ++i) {
+        ShipFileRecord ship;
+        if (!recio::readRecordFile(data.path() / "Ships" / (original.ShipSlots[i].ShipFileName + ".shp"), ship)) continue;
+        EXPECT_EQ(b->txbWDF[i]->text(), QString::number(ship.sngWeaponDamageFactor, 'f', 1)) << i;
+        EXPECT_EQ(b->txbDefense[i]->text(), QString::number(ship.sngDefenseFactor, 'f', 1)) << i;
+    }
+
+    ScenarioRecord expected = original;
+    b->txtScenName->setText("Convoy, Revised");
+    expected.ScenarioName = "Convoy, Revised";
+    b->ShipNameText[0]->setText("CFS Renamed");
+    expected.ShipSlots[0].ShipName = "CFS Renamed";
+    b->Text3[0]->setText("9");
+    b->Text4[0]->setText("11");
+    expected.ShipSlots[0].Xpos = 18;
+    expected.ShipSlots[0].Ypos = 11;
+    choose(b->cmbFacing[0], "5");
+    expected.ShipSlots[0].Facing = 5;
+    const int row = 19;
+    ASSERT_EQ(original.ShipSlots[row].ShipFileName, "NONE");
+    place(*b, row, 3, "Concord Lancer", 14, 30, 6);
+    auto& s = expected.ShipSlots[row];
+    s.ShipFileName = "Concord Lancer";
+    s.SideNumber = 3;
+    s.Xpos = 28;
+    s.Ypos = 30;
+    s.Facing = 6;
+    s.ShipName = b->ShipNameText[row]->text().toStdString();
+    s.CaptName = b->CaptNameText[row]->text().toStdString();
+    choose(b->cmbMapElementID, "9");
+    choose(b->cmbMapElementFilename, "Moon-Grey.bmp");
+    b->txbMapElementXPos->setText("20");
+    leave(b->txbMapElementXPos);
+    b->txbMapElementYPos->setText("40");
+    leave(b->txbMapElementYPos);
+    b->chkMapElementBlockWpns->setChecked(true);
+    expected.MapElementSlots[8] = {8, 40, 40, false, true, "Moon-Grey.bmp"};
+    for (auto& slot : expected.ShipSlots) slot.PrimaryFlag = slot.UniqueFlag = 0, slot.EscapeFlag = 0;
+    for (int i = 0; i < 4; ++i) expected.SideColor[i] = bgrFromColour(kSide[i]);
+    expected.ReservedByte = 0;
+
+    ASSERT_TRUE(saveAs(*b, "Convoy Revised.scn"));
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(recio::readFileBytes(data.path() / "Scenarios" / "Convoy Revised.scn", bytes));
+    EXPECT_EQ(bytes, recio::toBytes(expected));
+    EXPECT_EQ(recio::toBytes(g.ScenarioData), recio::toBytes(expected));
+}
+
+TEST_F(ScenarioBuilderTest, LoadingAClassWithoutAShipFileGivesZeroAndCreatesNoFile) {
+    ScenarioRecord r;
+    for (auto& s : r.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    r.ShipSlots[0] = {"Ghost", "Spectre", 1, 4, 6, 2, "Nobody", 0, 0, 0};
+    r.ShipSlots[1] = {"Odd", "Wanderer", 9, 5, 2, 0, "Someone", 0, 0, 0};
+    r.MapElementSlots[0] = {0, 8, 8, true, false, "Lost.bmp"};
+    r.ScenarioDescription = "Line one\r\nLine two";
+    ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "ghost.scn", r));
+    auto b = open();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "ghost.scn"));
+    b->cmdLoad->click();
+    EXPECT_EQ(b->cmbShipFileName[0]->currentText(), "Ghost");
+    EXPECT_EQ(b->txbWDF[0]->text(), "0.0");
+    EXPECT_EQ(b->rowColour(0), kSide[0]);
+    EXPECT_FALSE(fs::exists(data.path() / "Ships" / "Ghost.shp"));
+    EXPECT_EQ(b->txtScenDescription->toPlainText(), "Line one\nLine two");
+    // A side the list lacks leaves the row without one; a heading it lacks shows as it stands.
+    EXPECT_EQ(b->cmbSide[1]->currentText(), "0");
+    EXPECT_EQ(b->cmbFacing[1]->currentText(), "0");
+    EXPECT_EQ(b->Text3[1]->text(), "2.5");
+    // A feature whose picture is missing keeps it.
+    EXPECT_EQ(b->cmbMapElementFilename->currentText(), "Lost.bmp");
+    EXPECT_EQ(b->EditMapElements[0].FileName, "Lost.bmp");
+
+    b->cmbShipFileName[1]->setEditText("NONE");
+    ASSERT_TRUE(saveAs(*b, "ghost2.scn"));
+    ScenarioRecord back;
+    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "ghost2.scn", back));
+    EXPECT_EQ(back.ShipSlots[0].ShipFileName, "Ghost");
+    EXPECT_EQ(back.MapElementSlots[0].FileName, "Lost.bmp");
+    EXPECT_EQ(back.ScenarioDescription, "Line one\r\nLine two");
+    EXPECT_EQ(back.ShipSlots[1].Xpos % 2, 0);  // a saved position is always a whole column
+
+    // A heading outside 1..6 is refused for a ship.
+    b->cmbShipFileName[1]->setEditText("Ghost");
+    choose(b->cmbSide[1], "2");
+    b->Text3[1]->setText("2");
+    b->Text4[1]->setText("2");
+    EXPECT_FALSE(saveAs(*b, "ghost3.scn"));
+    EXPECT_EQ(dialogs.messages.back(),
+              "Ship #2 has a ship class selected, but it does not have a heading. Please select a heading.");
+}
+
+TEST_F(ScenarioBuilderTest, FailedLoadsAndSavesAreReported) {
+    auto b = open();
+    dialogs.fileAnswers.push_back(std::nullopt);
+    b->cmdLoad->click();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "absent.scn"));
+    b->cmdLoad->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(b->txtScenName->text(), "Scenario Title");
+
+    dialogs.fileAnswers.push_back(std::nullopt);
+    b->cmdSave->click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);  // a cancelled save says nothing
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Nowhere" / "x.scn"));
+    b->cmdSave->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].startsWith("The scenario was not saved."));
+}
+
+TEST_F(ScenarioBuilderTest, ClearAsksAndLoadsTheEmptyScenario) {
+    shipClass("Alpha", 5, 5);
+    ScenarioRecord blank;
+    blank.ScenarioName = "Blank";
+    for (auto& s : blank.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    blank.SideColor[0] = 0x010203;
+    ASSERT_TRUE(writeScenarioFile(data.path() / "System" / "Blank.scn", blank));
+    auto b = open();
+    place(*b, 3, 2, "Alpha", 4, 4, 2);
+    b->txtScenName->setText("Mine");
+
+    dialogs.confirmAnswers = {false};
+    b->cmdClear->click();
+    EXPECT_EQ(b->txtScenName->text(), "Mine");
+    EXPECT_EQ(b->cmbShipFileName[3]->currentText(), "Alpha");
+
+    dialogs.confirmAnswers = {true};
+    b->cmdClear->click();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 2u);
+    EXPECT_EQ(dialogs.confirmsAsked[1].first, "Are you sure you want to clear the scenario?");
+    EXPECT_EQ(b->txtScenName->text(), "Blank");
+    EXPECT_EQ(b->cmbShipFileName[3]->currentText(), "NONE");
+    EXPECT_EQ(b->cmbSide[3]->currentText(), "0");
+    EXPECT_EQ(b->Text3[3]->text(), "0");
+    EXPECT_EQ(b->rowColour(3), kGrey);
+    EXPECT_EQ(b->txbWDF[3]->text(), "5.0");  // the factor boxes keep their text
+    EXPECT_EQ(b->sideBoxColour(0), kSide[0]);
+
+    // Without the empty scenario the screen still clears.
+    fs::remove(data.path() / "System" / "Blank.scn");
+    place(*b, 3, 2, "Alpha", 4, 4, 2);
+    dialogs.confirmAnswers = {true};
+    b->cmdClear->click();
+    EXPECT_EQ(b->cmbShipFileName[3]->currentText(), "NONE");
+    EXPECT_EQ(b->txtScenName->text(), "");
+}
+
+TEST_F(ScenarioBuilderTest, ExitAsksAndStoresTheWindowPlaceInTwips) {
+    auto b = open();
+    b->hide();
+    dialogs.confirmAnswers = {false, true};
+    whenShown<ScenarioBuilder>([&](ScenarioBuilder& s) {
+        QTest::mouseClick(s.cmdExit, Qt::LeftButton);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_TRUE(settings.writes.empty());
+        QTest::keyClick(&s, Qt::Key_Escape);
+        EXPECT_TRUE(s.isVisible());
+        QTest::mouseClick(s.cmdExit, Qt::LeftButton);
+    });
+    b->exec();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 2u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Are you sure you want to exit the scenario builder?");
+    EXPECT_EQ(settings.writes, (std::vector<std::string>{"MainLeft", "MainTop", "MainWidth", "MainHeight"}));
+    EXPECT_EQ(settings.GetSetting("KORVAN", "Settings", "MainLeft", ""), std::to_string(b->x() * 15));
+    EXPECT_EQ(settings.GetSetting("KORVAN", "Settings", "MainWidth", ""), "15300");
+    EXPECT_EQ(settings.GetSetting("KORVAN", "Settings", "MainHeight", ""), "11520");
+    EXPECT_TRUE(sound.played.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
+    std::mt19937 rng(11);
+    std::vector<std::string> images = {"", std::string("\x03\x00" "abc", 5), std::string(411, '\xFF')};
+    for (int k = 0; k < 3; ++k) {
+        std::string noise(600 + 900 * k, '\0');
+        for (char& c : noise) c = static_cast<char>(rng());
+        images.push_back(noise);
+    }
+    auto b = open();
+    int n = 0;
+    for (const auto& bytes : images) {
+        const fs::path p = data.path() / "Scenarios" / ("garbled" + std::to_string(n++) + ".scn");
+        std::ofstream(p, std::ios::binary) << bytes;
+        dialogs.fileAnswers.push_back(qpath(p));
+        b->cmdLoad->click();
+        b->Picture1->grab();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].SideNumber, 4);
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].Xpos, 54);
+            EXPECT_LE(g.ScenarioData.ShipSlots[i].Ypos, 66);
+        }
+        // SAVE either writes or names the row at fault.
+        const size_t before = dialogs.messages.size();
+        const bool saved = saveAs(*b, "out" + std::to_string(n) + ".scn");
+        EXPECT_TRUE(saved || dialogs.messages.size() == before + 1);
+    }
+}
+
+}  // namespace
