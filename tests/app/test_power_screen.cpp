@@ -299,3 +299,10 @@ TEST_F(PowerTest, PowerButtonsShowTheirValueOnTheirFace) {
     EXPECT_GT(dark, 5) << "the black caption";
     p.hide();
 }
+
+TEST_F(PowerTest, APoolAboveTheMetersRangeFillsTheMeter) {
+    ship().CurPower = 300;
+    PowerScreen p(g, nullptr);
+    EXPECT_EQ(p.CurPwrAvailLabel->text(), "300");
+    EXPECT_EQ(p.labPwrAvailMeter->bars(), 255);
+}

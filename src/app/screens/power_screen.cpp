@@ -257,10 +257,10 @@ void PowerScreen::setShieldPoints(int i, int v) {
     c_.ShieldLabel[i]->setText(QString::number(v));
 }
 
-// The meters take their count as a byte.
-void PowerScreen::UpdatePwrAvailMeter() { labPwrAvailMeter->setBars(num::wrapU8(std::max(0, pool_))); }
+// The meters show at most 255 bars; the labels keep the exact numbers.
+void PowerScreen::UpdatePwrAvailMeter() { labPwrAvailMeter->setBars(num::satU8(pool_)); }
 
-void PowerScreen::UpdateMovementMeter() { c_.labMovementMeter->setText(bars(num::wrapU8(std::max(0, movement_)))); }
+void PowerScreen::UpdateMovementMeter() { c_.labMovementMeter->setText(bars(num::satU8(movement_))); }
 
 void PowerScreen::ThrustersLabel_MouseButton(int button, int /*shift*/) {
     sound();
