@@ -19,7 +19,7 @@ class QTimer;
 class MapPhaseDialog : public ModalScreen {
     Q_OBJECT
 public:
-    // The timer's period: the original 1 ms timer ran at the system tick.
+    // The timer runs at about the system tick.
     static constexpr int kTickMs = 15;
 
     explicit MapPhaseDialog(Game& g, QWidget* parent = nullptr);
