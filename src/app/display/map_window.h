@@ -35,9 +35,7 @@ public:
     void HideMap() override;
     void UnloadMap() override;
     void LoadBackdrop() override;
-
-    // Gives byMovingShip's map picture the sprite of its current facing.
-    void UpdateMovingShipImg();
+    void UpdateMovingShipImg() override;
 
     // Loads the window's pictures for the game if it is not loaded yet.
     void ensureLoaded();

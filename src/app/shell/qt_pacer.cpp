@@ -60,8 +60,14 @@ private:
 
 }  // namespace
 
+int QtPacer::depth_ = 0;
+
 void QtPacer::Wait(int ms) {
     if (ms <= 0) return;
+    struct Depth {
+        Depth() { ++depth_; }
+        ~Depth() { --depth_; }
+    } depth;
     if (!QCoreApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;

@@ -9,4 +9,9 @@ class QtPacer : public IPacer {
 public:
     // Waits `ms` milliseconds on a precise timer; ms <= 0 returns at once.
     void Wait(int ms) override;
+    // True while a wait runs: timers that fire inside it must leave the map alone.
+    static bool isWaiting() { return depth_ > 0; }
+
+private:
+    static int depth_;
 };

@@ -1,6 +1,7 @@
 #include "app/shell/shell_screens.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "app/screens/charts_screen.h"
 #include "app/screens/cheat_viewer.h"
@@ -11,6 +12,12 @@
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
+#include "app/screens/begin_turn_card.h"
+#include "app/screens/fire_dialogs.h"
+#include "app/screens/helm.h"
+#include "app/screens/modal_screen.h"
+#include "app/screens/power_screen.h"
+#include "app/screens/repair_screen.h"
 
 ShellScreens::ShellScreens(ShellEnv& env, IScreens* turnScreens) : env_(env), turn_(turnScreens) {}
 
@@ -101,4 +108,45 @@ void ShellScreens::RefreshBackground() {
     if (!background_) return;
     background_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ShellScreens::FireOutput(const FireOutputLabels& labels) { fireDialogs::runFireOutput(env_.g, labels); }
+
+void ShellScreens::HumanAnnounceFire() { fireDialogs::runHumanAnnounceFire(env_.g); }
+
+void ShellScreens::BeginTurnCard() {
+    ::BeginTurnCard card(env_.g);
+    card.exec();
+}
+
+void ShellScreens::PowerDistribution() {
+    PowerScreen screen(env_.g, pictures_);
+    screen.exec();
+}
+
+void ShellScreens::Repair() {
+    RepairScreen screen(env_.g);
+    screen.exec();
+}
+
+void ShellScreens::MovementInterface() {
+    Helm helm(env_.g);
+    helm.exec();
+}
+
+void ShellScreens::HideCaller() {
+    const auto running = ModalScreen::running();
+    ModalScreen* caller = running.isEmpty() ? nullptr : running.last();
+    hiddenCallers_.emplace_back(caller);
+    if (caller) caller->hide();
+}
+
+void ShellScreens::ShowCallerAgain() {
+    if (hiddenCallers_.empty()) return;
+    QPointer<ModalScreen> caller = hiddenCallers_.back();
+    hiddenCallers_.pop_back();
+    if (!caller || !caller->isRunning()) return;
+    caller->show();
+    if (QGuiApplication::platformName() != "offscreen") caller->raise();
+    caller->activateWindow();
 }

@@ -2,11 +2,14 @@
 // The Qt side of the core's screens: the shell's own screens (options,
 // controllers, the no-humans-left box, message boxes) and, for every other
 // screen, the turn screens given to it.
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "app/shell/shell_env.h"
 
 class BackgroundWindow;
+class ModalScreen;
 class ChartsScreen;
 class LogViewerScreen;
 class PictureStore;
@@ -40,21 +43,22 @@ public:
     void ShowBackground() override;
     void RefreshBackground() override;
 
-    void FireOutput(const FireOutputLabels& labels) override { t().FireOutput(labels); }
-    void HumanAnnounceFire() override { t().HumanAnnounceFire(); }
-    void BeginTurnCard() override { t().BeginTurnCard(); }
-    void PowerDistribution() override { t().PowerDistribution(); }
-    void MovementInterface() override { t().MovementInterface(); }
+    void FireOutput(const FireOutputLabels& labels) override;
+    void HumanAnnounceFire() override;
+    void BeginTurnCard() override;
+    void PowerDistribution() override;
+    void MovementInterface() override;
     void ShipLog() override;
     void StatusReport() override;
     void ScannersReport() override;
     void TacticalReport() override { t().TacticalReport(); }
-    void Repair() override { t().Repair(); }
+    void Repair() override;
     void Charts() override;
     void Cheat() override;
     void EndGameLogs() override;
-    void HideCaller() override { t().HideCaller(); }
-    void ShowCallerAgain() override { t().ShowCallerAgain(); }
+    // The calling dialog is the innermost running screen.
+    void HideCaller() override;
+    void ShowCallerAgain() override;
 
 private:
     IScreens& t() { return turn_ ? *turn_ : quiet_; }
@@ -63,6 +67,7 @@ private:
     BackgroundWindow* background_ = nullptr;
     const PictureStore* pictures_ = nullptr;
     IScreens quiet_;
+    std::vector<QPointer<ModalScreen>> hiddenCallers_;
     std::unique_ptr<StatusReportScreen> statusReport_;
     std::unique_ptr<SensorsReportScreen> sensorsReport_;
     std::unique_ptr<LogViewerScreen> logViewer_;

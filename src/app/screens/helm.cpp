@@ -1,0 +1,428 @@
+#include "app/screens/helm.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <cmath>
+
+#include "app/common/colour.h"
+#include "app/screens/fonts.h"
+#include "app/screens/key_preview.h"
+#include "rules/animations.h"
+#include "shell/game.h"
+#include "shell/keys.h"
+#include "shell/sounds.h"
+
+using namespace actionui;
+
+namespace {
+
+constexpr int kWidth = 198, kHeight = 499;
+
+// Move codes and slide types of the tested buttons.
+constexpr uint8_t kForward = 1, kForwardLeft = 2, kForwardRight = 3, kTurnLeft = 4, kTurnRight = 5, kSlidePort = 9,
+                  kSlideStarb = 10;
+
+void arrowHead(QPainter& p, QPointF tip, double angle) {
+    const double a = 0.5, len = 8;
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(tip.x() - len * std::cos(angle - a), tip.y() - len * std::sin(angle - a));
+    head.lineTo(tip.x() - len * std::cos(angle + a), tip.y() - len * std::sin(angle + a));
+    head.closeSubpath();
+    p.fillPath(head, p.pen().color());
+}
+
+void arrow(QPainter& p, QPointF from, QPointF to) {
+    p.drawLine(from, to - (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y()) * 4);
+    arrowHead(p, to, std::atan2(to.y() - from.y(), to.x() - from.x()));
+}
+
+// A turn on the spot: an arc around the hex with the head at its end.
+void turnArrow(QPainter& p, QPointF c, double r, bool left) {
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    // Angles in degrees, counter-clockwise from three o'clock.
+    const double start = left ? 30 : 150, span = left ? 120 : -120;
+    p.drawArc(box, static_cast<int>(start * 16), static_cast<int>(span * 16));
+    const double end = (start + span) * M_PI / 180.0;
+    const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
+    // The tangent at the end, in screen coordinates.
+    const double dir = left ? std::atan2(std::cos(end), std::sin(end)) : std::atan2(-std::cos(end), -std::sin(end));
+    arrowHead(p, tip, dir);
+}
+
+void hexMark(QPainter& p, QPointF c) {
+    QPainterPath hex;
+    for (int i = 0; i < 6; ++i) {
+        const double a = (60.0 * i) * M_PI / 180.0;
+        const QPointF v(c.x() + 5 * std::cos(a), c.y() + 5 * std::sin(a));
+        if (i == 0) hex.moveTo(v);
+        else hex.lineTo(v);
+    }
+    hex.closeSubpath();
+    p.drawPath(hex);
+}
+
+}  // namespace
+
+QPixmap Helm::movePicture(int button) {
+    QPixmap pic(55, 51);
+    pic.fill(QColor(222, 218, 246));
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink(40, 36, 92);
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF start(27.5, 42), mid(27.5, 26), top(27.5, 9);
+    switch (button) {
+    case 0:  // forward, then slide to port
+        hexMark(p, start);
+        p.drawLine(start, mid);
+        arrow(p, mid, QPointF(13, 15));
+        break;
+    case 1:  // forward twice
+        hexMark(p, start);
+        arrow(p, start, mid + QPointF(0, 2));
+        arrow(p, mid, top);
+        break;
+    case 2:  // forward, then slide to starboard
+        hexMark(p, start);
+        p.drawLine(start, mid);
+        arrow(p, mid, QPointF(42, 15));
+        break;
+    case 3:  // forward, then turn left
+        hexMark(p, start);
+        p.drawLine(start, QPointF(27.5, 22));
+        arrow(p, QPointF(27.5, 22), QPointF(12, 13));
+        break;
+    case 4:  // forward
+        hexMark(p, start);
+        arrow(p, start, top);
+        break;
+    case 5:  // forward, then turn right
+        hexMark(p, start);
+        p.drawLine(start, QPointF(27.5, 22));
+        arrow(p, QPointF(27.5, 22), QPointF(43, 13));
+        break;
+    case 6:  // turn left
+        hexMark(p, QPointF(27.5, 28));
+        turnArrow(p, QPointF(27.5, 28), 15, true);
+        break;
+    case 8:  // turn right
+        hexMark(p, QPointF(27.5, 28));
+        turnArrow(p, QPointF(27.5, 28), 15, false);
+        break;
+    default: {  // hold
+        p.setFont(fonts::font(fonts::kTitle, 11, true));
+        p.drawText(pic.rect(), Qt::AlignCenter, "HOLD");
+        break;
+    }
+    }
+    return pic;
+}
+
+Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
+    setObjectName("dlgMovementInterface");
+    setFixedSize(kWidth, kHeight);
+
+    auto heading = [this](const QString& text, int y) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(50, y, 98, 20);
+        l->setFont(fonts::font(fonts::kTitle, 12, true));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet("QLabel { color: white; background: black; }");
+    };
+    const QColor face = buttonFace();
+    cmdMap_PrevShip = makeButton(this, "<SHIP", 11, 22, 87, 17, face, 9.75);
+    cmdMap_NextShip = makeButton(this, "SHIP>", 99, 22, 87, 17, face, 9.75);
+    cmdMap_Center = makeButton(this, "YOUR SHIP", 11, 40, 175, 17, face, 9.75);
+
+    labNumberOfMoves = new QLabel("3 MOVES", this);
+    labNumberOfMoves->setGeometry(13, 112, 171, 20);
+    labNumberOfMoves->setAlignment(Qt::AlignCenter);
+    labNumberOfMoves->setFont(fonts::font(fonts::kTitle, 12, true));
+    labNumberOfMoves->setAutoFillBackground(true);
+    labNumberOfMoves->setStyleSheet(
+        QString("QLabel { color: white; background: %1; }").arg(colourFromBgr(0x9F6060).name()));
+
+    const int cols[3][2] = {{13, 54}, {68, 62}, {131, 54}};
+    const int rows[3] = {139, 189, 239};
+    QPushButton** grid[9] = {&cmdSlidePort, &cmdDoubleForward, &cmdSlideStarb, &cmdForwardLeft, &cmdForward,
+                             &cmdForwardRight, &cmdLeft, &cmdHold, &cmdRight};
+    for (int i = 0; i < 9; ++i) {
+        auto* b = makeButton(this, QString(), cols[i % 3][0], rows[i / 3], cols[i % 3][1], 49, face);
+        b->setIcon(QIcon(movePicture(i)));
+        b->setIconSize(QSize(55, 51).boundedTo(b->size() - QSize(2, 2)));
+        *grid[i] = b;
+    }
+    cmdForward->setObjectName("cmdForward");
+
+    const QColor command = commandFace();
+    cmdStatus = makeButton(this, "STATUS", 13, 293, 171, 31, face);
+    cmdSensors = makeButton(this, "SENSORS", 13, 325, 171, 31, face);
+    cmdLog = makeButton(this, "LOG", 13, 357, 171, 31, face);
+    cmdTactical = makeButton(this, "TACTICAL", 13, 389, 171, 31, face);
+    cmdCancel = makeButton(this, "CANCEL", 13, 421, 171, 31, command);
+    cmdConfirm = makeButton(this, "CONFIRM", 13, 453, 171, 31, command);
+    heading("MAP", 1);
+    heading("HELM", 88);
+
+    auto sound = [this] { modMainModule::subPlayButtonSound(g_, g_.byMovingShip); };
+    connect(cmdForward, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveForward, {{kForward, 1}});
+    });
+    connect(cmdForwardLeft, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveForward, {{kForwardLeft, 2}});
+    });
+    connect(cmdForwardRight, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveForward, {{kForwardRight, 3}});
+    });
+    connect(cmdDoubleForward, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveDblForward, {{kForward, 1}, {kForward, 1}});
+    });
+    connect(cmdSlidePort, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveForwardSlidePort, {{kForward, 1}, {kSlidePort, 7}});
+    });
+    connect(cmdSlideStarb, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeMove(&ShipClass::fnTestMoveForwardSlideStarb, {{kForward, 1}, {kSlideStarb, 8}});
+    });
+    connect(cmdLeft, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeTurn(kTurnLeft);
+    });
+    connect(cmdRight, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        makeTurn(kTurnRight);
+    });
+    connect(cmdHold, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        hold();
+    });
+    connect(cmdConfirm, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        confirm();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(cmdMap_Center, &QPushButton::clicked, this, [this] { centreOnOwnShip(); });
+    connect(cmdMap_NextShip, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        stepMapShip(+1);
+    });
+    connect(cmdMap_PrevShip, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        stepMapShip(-1);
+    });
+    connect(cmdStatus, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        openReport([](Game& game) { game.byStatusReportShip = game.byMovingShip; }, &IScreens::StatusReport, true);
+    });
+    connect(cmdSensors, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        openReport([](Game& game) { game.byScannerShip = game.byMovingShip; }, &IScreens::ScannersReport, true);
+    });
+    connect(cmdLog, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        openReport([](Game& game) { game.dlgLog_LogShipID = game.byMovingShip; }, &IScreens::ShipLog, true);
+    });
+    connect(cmdTactical, &QPushButton::clicked, this, [this, sound] {
+        sound();
+        openReport([](Game& game) { game.byTacticalShip = game.byMovingShip; }, &IScreens::TacticalReport, false);
+    });
+
+    // The helm sees every key before its buttons do.
+    new KeyPreview(this, [this](int code, int shift) {
+        modMainModule::subHandleSharedKeys(g_, static_cast<int16_t>(code), static_cast<int16_t>(shift),
+                                           g_.byMovingShip, KeyCaller::MovementInterface);
+        return false;
+    });
+
+    // Opening.
+    ship().CenterMapOnThisShip();
+    g_.map().CustomRefresh();
+    subSaveStartPosition();
+    cmdCancel->setEnabled(false);
+    if (movesLeft() == 0) {
+        for (QPushButton* b : moveButtons()) b->setEnabled(false);
+        cmdConfirm->setEnabled(true);
+    } else {
+        enableMovesByConverter();
+        cmdConfirm->setEnabled(false);
+    }
+    placeBottomRight();
+    subShowMovesLeft();
+}
+
+std::array<QPushButton*, 9> Helm::moveButtons() const {
+    return {cmdSlidePort, cmdDoubleForward, cmdSlideStarb, cmdForwardLeft, cmdForward,
+            cmdForwardRight, cmdLeft, cmdHold, cmdRight};
+}
+
+uint8_t Helm::scrollShip() const { return g_.byMovingShip; }
+
+ShipClass& Helm::ship() const { return g_.Ships.at(g_.byMovingShip); }
+
+int16_t Helm::movesLeft() const { return ship().GetMovesForPhase(g_.iCurPhase); }
+
+void Helm::subSaveStartPosition() {
+    iStartXpos = ship().Xpos;
+    iStartYpos = ship().Ypos;
+    iStartFacing = ship().Facing;
+    iStartMoves = movesLeft();
+}
+
+void Helm::subRestoreStartPosition() {
+    ship().Xpos = iStartXpos;
+    ship().Ypos = iStartYpos;
+    ship().Facing = iStartFacing;
+    ship().LetMovesForPhase(g_.iCurPhase, static_cast<uint8_t>(iStartMoves));
+}
+
+void Helm::subShowMovesLeft() {
+    const int n = movesLeft();
+    labNumberOfMoves->setText(QString::number(n) + (n == 1 ? " MOVE" : " MOVES"));
+}
+
+void Helm::subUseMove() {
+    const int n = movesLeft();
+    // The buttons are disabled once no move is left; never store below 0.
+    ship().LetMovesForPhase(g_.iCurPhase, static_cast<uint8_t>(n > 0 ? n - 1 : 0));
+    g_.map().CustomRefresh();
+    subShowMovesLeft();
+    if (movesLeft() == 0) subLockHelm();
+}
+
+void Helm::subLockHelm() {
+    cmdConfirm->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    for (QPushButton* b : moveButtons()) b->setEnabled(false);
+}
+
+void Helm::subInvalidMove() {
+    g_.screens().MessageBox("Invalid move!");
+    // With the converter down the forward move is the only one offered: once
+    // it is refused, the ship may end its movement where it stands.
+    if (ship().byStatus_MPC != 0) cmdConfirm->setEnabled(true);
+}
+
+void Helm::enableMovesByConverter() {
+    const bool converter = ship().byStatus_MPC == 0;
+    for (QPushButton* b : moveButtons()) b->setEnabled(converter || b == cmdForward);
+}
+
+void Helm::makeMove(bool (ShipClass::*test)(), std::initializer_list<std::pair<uint8_t, uint8_t>> moves) {
+    if (movesLeft() == 0) return;
+    ShipClass& s = ship();
+    const int16_t f0 = s.Facing;
+    if (!(s.*test)()) {
+        subInvalidMove();
+        return;
+    }
+    for (const auto& [code, slide] : moves) {
+        const int16_t x = s.Xpos, y = s.Ypos;
+        s.MoveShip(code);
+        modMyGraphics::subAnimateShipSlide(g_, g_.byMovingShip, x, y, f0, slide);
+    }
+    subUseMove();
+}
+
+void Helm::makeTurn(uint8_t code) {
+    if (movesLeft() == 0) return;
+    ship().MoveShip(code);
+    subUseMove();
+}
+
+void Helm::hold() {
+    if (movesLeft() == 0) return;
+    ship().CenterMapOnThisShip();
+    g_.map().CustomRefresh();
+    ship().MoveShip(0);
+    subUseMove();
+}
+
+void Helm::confirm() { finish(0); }
+
+void Helm::cancel() {
+    subRestoreStartPosition();
+    ship().CenterMapOnThisShip();
+    g_.map().CustomRefresh();
+    subShowMovesLeft();
+    cmdCancel->setEnabled(false);
+    cmdConfirm->setEnabled(false);
+    enableMovesByConverter();
+}
+
+void Helm::centreOnOwnShip() {
+    ship().CenterMapOnThisShip();
+    g_.map().CustomRefresh();
+}
+
+void Helm::stepMapShip(int direction) {
+    const int n = std::min<int>(g_.byNumShips, static_cast<int>(g_.Ships.size()));
+    if (n <= 0) return;
+    int i = byMapShip < n ? byMapShip : (direction > 0 ? n - 1 : 0);
+    // Each slot at most once: with no other ship in play nothing happens.
+    for (int step = 0; step < n; ++step) {
+        i = (i + direction + n) % n;
+        if (g_.Ships[i].Status == 0 && i != g_.byMovingShip) {
+            byMapShip = static_cast<uint8_t>(i);
+            g_.Ships[i].CenterMapOnThisShip();
+            g_.map().CustomRefresh();
+            return;
+        }
+    }
+}
+
+void Helm::openReport(void (*setSelector)(Game&), void (IScreens::*report)(), bool hideMap) {
+    setSelector(g_);
+    hide();
+    if (hideMap) g_.map().HideMap();
+    (g_.screens().*report)();
+    if (hideMap) g_.map().ShowMap();
+    showAgain();
+}
+
+void Helm::MouseWheel(int32_t /*MouseKeys*/, int32_t Rotation, int32_t /*Xpos*/, int32_t /*Ypos*/) try {
+    if (Rotation > 0) {
+        if (g_.byMapScaleX > 1 && g_.byMapScaleY > 1) {
+            --g_.byMapScaleX;
+            --g_.byMapScaleY;
+            ship().CenterMapOnThisShip();
+        }
+    } else if (g_.byMapScaleX < 255 && g_.byMapScaleY < 255) {
+        // The scales are bytes: zooming in stops at the largest scale.
+        ++g_.byMapScaleX;
+        ++g_.byMapScaleY;
+        ship().CenterMapOnThisShip();
+    }
+    g_.map().CustomRefresh();
+} catch (const std::exception&) {
+    // The wheel never takes the helm down.
+}
+
+void Helm::showEvent(QShowEvent* e) {
+    modMouseWheel::subHookMouseWheel(this, this);
+    MapPhaseDialog::showEvent(e);
+}
+
+void Helm::hideEvent(QHideEvent* e) {
+    if (modMouseWheel::hookedForm() == this) modMouseWheel::subUnhookMouseWheel();
+    MapPhaseDialog::hideEvent(e);
+}
+
+Helm::~Helm() {
+    if (modMouseWheel::hookedForm() == this) modMouseWheel::subUnhookMouseWheel();
+}
+
+void Helm::paintEvent(QPaintEvent* e) {
+    ModalScreen::paintEvent(e);
+    QPainter p(this);
+    paintFrame(p, QRect(5, 11, 188, 55));
+    paintFrame(p, QRect(5, 98, 188, 396));
+}

@@ -1,0 +1,103 @@
+#include "app/screens/map_phase_dialog.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/common/colour.h"
+#include "app/screens/fonts.h"
+#include "app/screens/status_painters.h"
+#include "app/shell/qt_pacer.h"
+#include "rules/numeric.h"
+#include "shell/game.h"
+
+MapPhaseDialog::MapPhaseDialog(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    cursorPos = [] { return QCursor::pos(); };
+    middleButtonDown = [] { return (QGuiApplication::mouseButtons() & Qt::MiddleButton) != 0; };
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTickMs);
+    connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_->start();
+}
+
+void MapPhaseDialog::tick() {
+    if (!isVisible() || QtPacer::isWaiting()) return;
+    const auto running = ModalScreen::running();
+    if (running.contains(this) && running.last() != this) return;
+    const QPoint p = cursorPos();
+    auto refresh = [this] { g_.map().CustomRefresh(); };
+    if (p.x() == 0) {
+        g_.iMapOffsetX = num::wrapI16(g_.iMapOffsetX + 10);
+        refresh();
+    }
+    if (p.x() == g_.iScreenWidthPx - 1) {
+        g_.iMapOffsetX = num::wrapI16(g_.iMapOffsetX - 10);
+        refresh();
+    }
+    if (p.y() == 0) {
+        g_.iMapOffsetY = num::wrapI16(g_.iMapOffsetY + 10);
+        refresh();
+    }
+    if (p.y() == g_.iScreenHeightPx - 1) {
+        g_.iMapOffsetY = num::wrapI16(g_.iMapOffsetY - 10);
+        refresh();
+    }
+    if (middleButtonDown()) {
+        const uint8_t ship = scrollShip();
+        if (ship < g_.Ships.size()) g_.Ships[ship].CenterMapOnThisShip();
+        refresh();
+    }
+}
+
+void MapPhaseDialog::paintBackdrop(QPainter& p) { p.fillRect(rect(), Qt::black); }
+
+void MapPhaseDialog::placeBottomRight() { modFormsShared::subPlaceFormBottomRight(g_, this); }
+
+void MapPhaseDialog::showAgain() {
+    show();
+    if (QGuiApplication::platformName() != "offscreen") raise();
+    activateWindow();
+}
+
+namespace actionui {
+
+QColor buttonFace() { return colourFromBgr(0xECC0BD); }
+QColor chosenFace() { return colourFromBgr(0xC0FFFF); }
+QColor commandFace() { return colourFromBgr(0x47A0D6); }
+QColor infoText() { return colourFromBgr(0x3EB8F2); }
+QColor frameGrey() { return colourFromBgr(0x808080); }
+
+void setFace(QPushButton* b, const QColor& face) {
+    b->setProperty("faceColour", face);
+    b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; border: 1px solid %2; "
+                             "border-radius: 2px; padding: 0px; }"
+                             "QPushButton:hover { background-color: %3; }"
+                             "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
+                             "QPushButton:focus { border: 1px dotted black; }"
+                             "QPushButton:disabled { background-color: %1; color: #3c3c3c; }")
+                         .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name()));
+}
+
+QColor faceOf(const QPushButton* b) { return b->property("faceColour").value<QColor>(); }
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
+                        double points) {
+    auto* b = new QPushButton(caption, parent);
+    b->setGeometry(x, y, w, h);
+    b->setFont(fonts::font(fonts::kTitle, points, true));
+    b->setAutoDefault(false);
+    setFace(b, face);
+    return b;
+}
+
+void paintFrame(QPainter& p, const QRect& r, int width) {
+    p.save();
+    p.setPen(QPen(frameGrey(), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.restore();
+}
+
+}  // namespace actionui

@@ -1,0 +1,308 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "action_test_support.h"
+#include "app/screens/power_screen.h"
+
+using actiontest::ActionFixture;
+
+namespace {
+
+// Ship 0: 20 power, 1 power buys 1 move, 1 power buys 2 shield points up to 5,
+// beams of maximum power 5 and tubes arming with 2 power.
+struct PowerTest : ActionFixture {
+    PowerTest() {
+        ShipFixture(g, 0)
+            .human()
+            .name("Valiant")
+            .hull(40)
+            .power(20)
+            .moveRatio(1, 1)
+            .shieldRatio(1, 2)
+            .maxShield(5)
+            .beam(2, 1, 5, 4)
+            .beam(2, 1, 5, 4)
+            .beam(2, 1, 5, 4)
+            .torp(2, 1, 2, 6)
+            .torp(2, 1, 2, 6);
+        g.byAllocShip = 0;
+        withSounds(1);
+    }
+    ShipClass& ship() { return g.Ships[0]; }
+    static void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::mouseClick(w, b, m);
+    }
+    static int value(const QLabel* l) { return l->text().toInt(); }
+    // Pool plus every allocation: the power the screen started with.
+    static int total(const PowerScreen& p) {
+        int sum = p.pool() + p.ThrustersLabel->value();
+        for (auto* b : p.ShieldPwr) sum += b->value();
+        for (auto* b : p.BeamPwr) sum += b->value();
+        for (auto* b : p.labTorpPwr) sum += b->value();
+        return sum;
+    }
+};
+
+}  // namespace
+
+TEST_F(PowerTest, OpeningShowsThePoolAndOnlyTheUsableButtons) {
+    ship().CurPower = 23;  // with this turn's skill bonus
+    ship().MovementPoints = 6;
+    ship().RealMovesForTurn = 4;
+    ship().LetbyStatus_Beam(1, 2);
+    ship().LetbyStatus_Beam(2, 3);
+    ship().LetbyStatus_Torp(1, 3);
+    ship().LetbyStatus_ShieldGenerator(4, 3);
+    PowerScreen p(g, nullptr);
+    EXPECT_EQ(p.objectName(), "dlgPowerDistribution");
+    EXPECT_EQ(p.CurPwrAvailLabel->text(), "23");
+    EXPECT_EQ(p.labPwrAvailMeter->text(), QString(23, '|'));
+    EXPECT_EQ(ship().MovementPoints, 0);
+    EXPECT_EQ(p.controls().MovementLabel->text(), "0");
+    EXPECT_EQ(p.controls().labMovementMeter->text(), QString(4, '|')) << "last turn's speed until the first click";
+    std::vector<bool> beams, tubes, shields;
+    for (int i = 0; i < 4; ++i) beams.push_back(p.BeamPwr[i]->isVisibleTo(&p));
+    for (int i = 0; i < 3; ++i) tubes.push_back(p.labTorpPwr[i]->isVisibleTo(&p));
+    for (auto* b : p.ShieldPwr) shields.push_back(b->isVisibleTo(&p));
+    EXPECT_EQ(beams, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(tubes, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(shields, (std::vector<bool>{true, true, true, true, false, true}));
+    const int rowTop = p.controls().labHeader_BeamType->y() + 20;
+    EXPECT_EQ(p.BeamPwr[1]->pos(), QPoint(p.controls().shpBox_Beam->x() + 2, rowTop + 20 - 2));
+    EXPECT_EQ(p.labTorpPwr[0]->pos(), QPoint(p.controls().shpBox_Torp->x() + 2, rowTop - 2));
+    for (auto* l : p.controls().ShieldLabel) EXPECT_EQ(l->text(), "0");
+    EXPECT_EQ(p.controls().ShipNameLabel->text(), "VALIANT");
+}
+
+TEST_F(PowerTest, ThrustersBuyAtMostFifteenPurchases) {
+    ship().CurPower = 40;
+    ship().MoveRatioMove = 2;
+    PowerScreen p(g, nullptr);
+    click(p.ThrustersLabel);
+    EXPECT_EQ(p.controls().MovementLabel->text(), "2");
+    EXPECT_EQ(p.controls().labMovementMeter->text(), "||");
+    for (int i = 0; i < 15; ++i) click(p.ThrustersLabel);
+    EXPECT_EQ(p.ThrustersLabel->value(), 15);
+    EXPECT_EQ(p.pool(), 25);
+    EXPECT_EQ(p.controls().MovementLabel->text(), "30");
+    click(p.ThrustersLabel, Qt::RightButton);
+    EXPECT_EQ(p.controls().MovementLabel->text(), "28");
+    EXPECT_EQ(p.pool(), 26);
+    click(p.ThrustersLabel, Qt::MiddleButton);  // ignored
+    EXPECT_EQ(p.ThrustersLabel->value(), 14);
+    EXPECT_EQ(clicks(0), 18);
+}
+
+TEST_F(PowerTest, ShieldPurchasesStopAtTheMaximumAndARightClickRecomputes) {
+    PowerScreen p(g, nullptr);
+    QLabel* points = p.controls().ShieldLabel[1];
+    std::vector<int> up, down;
+    for (int i = 0; i < 3; ++i) {
+        click(p.ShieldPwr[1]);
+        up.push_back(value(points));
+    }
+    EXPECT_EQ(up, (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(p.ShieldPwr[1]->value(), 3);
+    click(p.ShieldPwr[1]);  // at the maximum: nothing
+    EXPECT_EQ(p.ShieldPwr[1]->value(), 3);
+    EXPECT_EQ(modFormsShared::foreColour(points), modFormsShared::green());
+    for (int i = 0; i < 3; ++i) {
+        click(p.ShieldPwr[1], Qt::RightButton);
+        down.push_back(value(points));
+    }
+    EXPECT_EQ(down, (std::vector<int>{4, 2, 0}));
+    EXPECT_EQ(modFormsShared::foreColour(points), modFormsShared::grey());
+    EXPECT_EQ(p.pool(), 20);
+
+    click(p.ShieldPwr[2], Qt::MiddleButton);
+    EXPECT_EQ(value(p.controls().ShieldLabel[2]), 5);
+    click(p.ShieldPwr[3], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(value(p.controls().ShieldLabel[3]), 5);
+    EXPECT_EQ(p.pool(), 14);
+}
+
+TEST_F(PowerTest, ADamagedGeneratorTakesPowerButKeepsItsShieldAfterDone) {
+    ship().LetbyStatus_ShieldGenerator(0, 2);
+    ship().LetShield(0, 1);
+    ship().LetShield(1, 1);
+    PowerScreen p(g, nullptr);
+    click(p.ShieldPwr[0]);
+    click(p.ShieldPwr[0]);
+    EXPECT_EQ(value(p.controls().ShieldLabel[0]), 4);
+    EXPECT_EQ(modFormsShared::foreColour(p.controls().ShieldLabel[0]), modFormsShared::orange());
+    click(p.ShieldPwr[1]);
+    p.cmdConfirm->click();
+    EXPECT_EQ(ship().GetShield(0), 1);
+    EXPECT_EQ(ship().GetShieldAllocatedPower(0), 2);
+    EXPECT_EQ(ship().GetShield(1), 2);
+    EXPECT_EQ(ship().GetShieldAllocatedPower(1), 1);
+}
+
+TEST_F(PowerTest, AShieldFillThatBuysNothingEnds) {
+    ship().ShieldRatioPwr = 0;
+    ship().ShieldRatioPts = 0;
+    PowerScreen p(g, nullptr);
+    click(p.ShieldPwr[0], Qt::MiddleButton);
+    click(p.ShieldPwr[0], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(value(p.controls().ShieldLabel[0]), 0);
+    EXPECT_EQ(p.pool(), 20);
+}
+
+TEST_F(PowerTest, ARepairedBeamTakesHalfByClicksAndAllByAFill) {
+    ship().LetbyStatus_Beam(0, 1);
+    PowerScreen p(g, nullptr);
+    for (int i = 0; i < 5; ++i) click(p.BeamPwr[0]);
+    EXPECT_EQ(p.BeamPwr[0]->value(), 3);
+    click(p.BeamPwr[0], Qt::MiddleButton);
+    EXPECT_EQ(p.BeamPwr[0]->value(), 5);
+    click(p.BeamPwr[1], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(p.BeamPwr[1]->value(), 5);
+    click(p.BeamPwr[2], Qt::RightButton);  // at 0: nothing
+    EXPECT_EQ(p.BeamPwr[2]->value(), 0);
+    EXPECT_EQ(p.pool(), 10);
+    EXPECT_EQ(p.labPwrAvailMeter->bars(), 10);
+}
+
+TEST_F(PowerTest, AnEmptyPoolBuysNothing) {
+    ship().CurPower = 1;
+    PowerScreen p(g, nullptr);
+    click(p.labTorpPwr[0]);  // arming needs 2
+    EXPECT_EQ(p.labTorpPwr[0]->value(), 0);
+    click(p.BeamPwr[0]);
+    click(p.BeamPwr[1]);
+    EXPECT_EQ(p.BeamPwr[0]->value(), 1);
+    EXPECT_EQ(p.BeamPwr[1]->value(), 0);
+    EXPECT_EQ(p.pool(), 0);
+    EXPECT_TRUE(p.labPwrAvailMeter->text().isEmpty());
+}
+
+TEST_F(PowerTest, ATubeArmsWithItsWholeArmingPowerAndGivesItBack) {
+    PowerScreen p(g, nullptr);
+    click(p.labTorpPwr[1], Qt::RightButton);
+    EXPECT_EQ(p.labTorpPwr[1]->value(), 2);
+    EXPECT_EQ(p.pool(), 18);
+    click(p.labTorpPwr[1]);
+    EXPECT_EQ(p.labTorpPwr[1]->value(), 0);
+    EXPECT_EQ(p.pool(), 20);
+}
+
+TEST_F(PowerTest, EveryClickKeepsThePowerItStartedWith) {
+    ship().CurPower = 17;
+    PowerScreen p(g, nullptr);
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    std::vector<PowerButton*> all = {p.ThrustersLabel, p.BeamPwr[0], p.BeamPwr[2], p.labTorpPwr[0], p.labTorpPwr[1]};
+    for (auto* b : p.ShieldPwr) all.push_back(b);
+    unsigned seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        PowerButton* b = all[(seed >> 8) % all.size()];
+        const auto button = buttons[(seed >> 16) % 3];
+        click(b, button, (seed >> 20) % 4 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(total(p), 17) << n;
+        ASSERT_GE(p.pool(), 0) << n;
+    }
+}
+
+TEST_F(PowerTest, DoneWritesTheAllocationIntoTheShip) {
+    ship().LetCurBeamPwr(2, 4);  // last turn's power is replaced
+    PowerScreen p(g, nullptr);
+    click(p.ThrustersLabel);
+    click(p.ThrustersLabel);
+    click(p.BeamPwr[0], Qt::MiddleButton);
+    click(p.labTorpPwr[1]);
+    click(p.ShieldPwr[5]);
+    shelltest::whenShown<PowerScreen>([&](PowerScreen& s) { s.cmdConfirm->click(); });
+    p.exec();
+    EXPECT_EQ(ship().MovementPoints, 2);
+    EXPECT_EQ(ship().PwrToMove, 2);
+    EXPECT_EQ(ship().GetCurBeamPwr(0), 5);
+    EXPECT_EQ(ship().GetCurBeamPwr(2), 0);
+    EXPECT_EQ(ship().GetCurTorpPwr(0), 0);
+    EXPECT_EQ(ship().GetCurTorpPwr(1), 2);
+    EXPECT_EQ(ship().GetShield(5), 2);
+    EXPECT_EQ(ship().GetShieldAllocatedPower(5), 1);
+    EXPECT_EQ(ship().CurPower, 20) << "engine power is not spent by the screen";
+}
+
+TEST_F(PowerTest, AutoDropsTheClicksAndLetsTheComputerAllocate) {
+    ScriptedOpponent ai;
+    int poolSeen = -1;
+    ai.onAllocate = [&](Game& game, uint8_t s) { poolSeen = game.Ships[s].CurPower + game.Ships[s].SkillBonus_Power; };
+    g.svc.ai = &ai;
+    ship().SkillBonus_Power = 3;
+    ship().CurPower = 23;
+    PowerScreen p(g, nullptr);
+    click(p.BeamPwr[0], Qt::MiddleButton);
+    click(p.ThrustersLabel);
+    shelltest::whenShown<PowerScreen>([&](PowerScreen& s) { s.cmdAutomatic->click(); });
+    EXPECT_EQ(p.exec(), 1);
+    EXPECT_EQ(ai.calls, std::vector<std::string>{"power 0"});
+    EXPECT_EQ(poolSeen, 23);
+    EXPECT_EQ(ship().CurPower, 20);
+    EXPECT_EQ(ship().GetCurBeamPwr(0), 0);
+    EXPECT_EQ(ship().MovementPoints, 0);
+}
+
+TEST_F(PowerTest, ReportsHideTheScreenAndBringItBackUnchanged) {
+    PowerScreen p(g, nullptr);
+    p.show();
+    click(p.BeamPwr[1]);
+    bool hidden = false;
+    screens.onShow = [&](const std::string&) { hidden = !p.isVisible(); };
+    g.byMovingShip = 9;
+    struct Case {
+        QPushButton* button;
+        std::string report;
+    };
+    for (const Case& c : {Case{p.cmdLog, "ShipLog"}, Case{p.cmdSensors, "ScannersReport"},
+                          Case{p.cmdTactical, "TacticalReport"}}) {
+        screens.calls.clear();
+        hidden = false;
+        c.button->click();
+        EXPECT_EQ(screens.calls, std::vector<std::string>{c.report});
+        EXPECT_TRUE(hidden) << c.report;
+        EXPECT_TRUE(p.isVisible());
+    }
+    EXPECT_EQ(g.dlgLog_LogShipID, 0);
+    EXPECT_EQ(g.byScannerShip, 0);
+    EXPECT_EQ(g.byMovingShip, 0);
+    EXPECT_EQ(g.byTacticalShip, 0);
+    EXPECT_EQ(p.BeamPwr[1]->value(), 1);
+    EXPECT_EQ(p.pool(), 19);
+    p.hide();
+}
+
+TEST_F(PowerTest, OnlyEscActsAmongTheKeys) {
+    PowerScreen p(g, nullptr);
+    p.show();
+    p.cmdLog->setFocus();
+    QTest::keyClick(p.cmdLog, Qt::Key_F1);
+    QTest::keyClick(p.cmdLog, Qt::Key_N);
+    EXPECT_TRUE(screens.calls.empty());
+    QTest::keyClick(p.cmdLog, Qt::Key_Escape);
+    EXPECT_EQ(screens.calls, std::vector<std::string>{"Options"});
+    EXPECT_TRUE(p.isVisible());
+    p.hide();
+}
+
+TEST_F(PowerTest, PowerButtonsShowTheirValueOnTheirFace) {
+    PowerScreen p(g, nullptr);
+    p.show();
+    click(p.BeamPwr[0], Qt::MiddleButton);
+    EXPECT_EQ(p.BeamPwr[0]->caption(), "5");
+    const QImage img = p.BeamPwr[0]->grab().toImage();
+    EXPECT_EQ(img.pixelColor(3, 3), PowerButton::face());
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) dark += img.pixelColor(x, y).lightness() < 60;
+    EXPECT_GT(dark, 5) << "the black caption";
+    p.hide();
+}
+
+TEST_F(PowerTest, APoolAboveTheMetersRangeFillsTheMeter) {
+    ship().CurPower = 300;
+    PowerScreen p(g, nullptr);
+    EXPECT_EQ(p.CurPwrAvailLabel->text(), "300");
+    EXPECT_EQ(p.labPwrAvailMeter->bars(), 255);
+}
