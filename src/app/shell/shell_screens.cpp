@@ -12,6 +12,7 @@
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
+#include "app/display/tactical_report.h"
 #include "app/screens/begin_turn_card.h"
 #include "app/screens/fire_dialogs.h"
 #include "app/screens/helm.h"
@@ -68,6 +69,13 @@ void ShellScreens::EndGameLogs() {
 void ShellScreens::Charts() {
     if (turn_) return turn_->Charts();
     charts().run();
+}
+
+void ShellScreens::TacticalReport() {
+    if (turn_) return turn_->TacticalReport();
+    if (!pictures_) return;
+    ::TacticalReport report(env_.g, *pictures_);
+    report.run();
 }
 
 void ShellScreens::Cheat() {

@@ -27,7 +27,7 @@ public:
     // The window behind every screen, once the program has one.
     void setBackground(BackgroundWindow* b) { background_ = b; }
     // The ship sprites the status pages show; without them the pages read the picture folder.
-    void setPictures(const PictureStore* p) { pictures_ = p; }
+    void setPictures(PictureStore* p) { pictures_ = p; }
 
     // The reports, made on first use and kept between openings.
     StatusReportScreen& statusReport();
@@ -51,7 +51,7 @@ public:
     void ShipLog() override;
     void StatusReport() override;
     void ScannersReport() override;
-    void TacticalReport() override { t().TacticalReport(); }
+    void TacticalReport() override;
     void Repair() override;
     void Charts() override;
     void Cheat() override;
@@ -65,7 +65,7 @@ private:
     ShellEnv& env_;
     IScreens* turn_;
     BackgroundWindow* background_ = nullptr;
-    const PictureStore* pictures_ = nullptr;
+    PictureStore* pictures_ = nullptr;
     IScreens quiet_;
     std::vector<QPointer<ModalScreen>> hiddenCallers_;
     std::unique_ptr<StatusReportScreen> statusReport_;
