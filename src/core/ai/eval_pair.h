@@ -57,27 +57,13 @@ inline bool onShieldRay(int dX, int dY) { return dY == 0 || 2 * dY == -3 * dX ||
 // 1 on the ray between two sectors, 2 in the same hex), bits 0-2 the sector
 // (or the first of the two), bits 3-5 the second.
 inline uint8_t attackerSector(int dX, int dY) {
-    if (dX == 0 && dY == 0) return 2 << 6;
-    int first = 0, second = 0;
-    if (dY == 0) {
-        if (dX > 0) { first = 3; second = 4; }
-        else { first = 1; second = 6; }
-    } else if (2 * dY == -3 * dX) {
-        if (dY < 0) { first = 2; second = 3; }
-        else { first = 5; second = 6; }
-    } else if (2 * dY == 3 * dX) {
-        if (dY < 0) { first = 1; second = 2; }
-        else { first = 4; second = 5; }
+    const hex::AttackerPlace p = hex::attackerPlace(dX, dY);
+    switch (p.kind) {
+        case hex::AttackerPlace::SameHex: return 2 << 6;
+        case hex::AttackerPlace::OnRay: return static_cast<uint8_t>(1 << 6 | p.second << 3 | p.first);
+        case hex::AttackerPlace::InSector: break;
     }
-    if (first != 0) return static_cast<uint8_t>(1 << 6 | second << 3 | first);
-    int D = 0;
-    if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
-    if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
-    if (2 * dY >= -3 * dX && dY <= 0) D = 3;
-    if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
-    if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
-    if (2 * dY <= -3 * dX && dY >= 0) D = 6;
-    return static_cast<uint8_t>(D);
+    return p.first;
 }
 
 // The shield choice of a target with facing F and the given shields for an

@@ -64,18 +64,11 @@ int16_t fnGetShieldFacing(Game& g, uint8_t attacker, uint8_t target) {
     const int dX = a.Xpos - t.Xpos;
     const int dY = a.Ypos - t.Ypos;
 
-    // Direction sector of the attacker; the last test that holds wins.
-    int D = 0;
-    if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
-    if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
-    if (2 * dY >= -3 * dX && dY <= 0) D = 3;
-    if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
-    if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
-    if (2 * dY <= -3 * dX && dY >= 0) D = 6;
-
+    const hex::AttackerPlace place = hex::attackerPlace(dX, dY);
     const auto shieldFacing = [&](int dir) { return t.GetShield(static_cast<uint8_t>(shieldIndexFacing(F, dir))); };
 
-    if (dX == 0 && dY == 0) {
+    int D = place.first;
+    if (place.kind == hex::AttackerPlace::SameHex) {
         // Same hex: the shields facing directions 5 and 6 decide between sectors 3 and 4.
         const int s5 = shieldFacing(5);
         const int s6 = shieldFacing(6);
@@ -88,27 +81,14 @@ int16_t fnGetShieldFacing(Game& g, uint8_t attacker, uint8_t target) {
             g.fnRandom(1);
             D = g.fnRandom(1) == 0 ? 3 : 4;
         }
-    } else {
+    } else if (place.kind == hex::AttackerPlace::OnRay) {
         // On a boundary ray the stronger of the two shields takes the hit;
         // a draw of 0 picks the first sector of the pair, 1 the second.
-        int first = 0, second = 0;
-        if (dY == 0) {
-            if (dX > 0) { first = 3; second = 4; }
-            else { first = 1; second = 6; }
-        } else if (2 * dY == -3 * dX) {
-            if (dY < 0) { first = 2; second = 3; }
-            else { first = 5; second = 6; }
-        } else if (2 * dY == 3 * dX) {
-            if (dY < 0) { first = 1; second = 2; }
-            else { first = 4; second = 5; }
-        }
-        if (first != 0) {
-            const int sFirst = shieldFacing(first);
-            const int sSecond = shieldFacing(second);
-            if (sFirst > sSecond) D = first;
-            else if (sFirst < sSecond) D = second;
-            else D = g.fnRandom(1) == 0 ? first : second;
-        }
+        const int sFirst = shieldFacing(place.first);
+        const int sSecond = shieldFacing(place.second);
+        if (sFirst > sSecond) D = place.first;
+        else if (sFirst < sSecond) D = place.second;
+        else D = g.fnRandom(1) == 0 ? place.first : place.second;
     }
 
     return static_cast<int16_t>(num::modNonNeg(D - F + 1, 6) + 1);
