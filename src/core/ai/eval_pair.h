@@ -19,25 +19,9 @@ class Game;
 
 namespace modAI_Movement::detail {
 
-// fnGetRange for a target at offset (dX, dY).
-inline uint8_t rangeOf(int dX, int dY) {
-    const int DX = num::wrapU8(dX < 0 ? -dX : dX);
-    const int DY = num::wrapU8(dY < 0 ? -dY : dY);
-    const int C = DX / 2;
-    return num::wrapU8(DY <= C ? C : C + (DY - C) / 2);
-}
-
-// fnGetArcCode for an observer with facing F and a target at offset (dX, dY).
-inline uint8_t arcOf(int F, int dX, int dY) {
-    if ((dX == 0 && dY == 0) || F < 1 || F > 6) return 0;
-    uint8_t code = 0;
-    const int sF = hex::sideValue(F, dX, dY);
-    if (sF > 0) code |= 1;
-    else if (sF < 0) code |= 4;
-    if (hex::sideValue(F - 1, dX, dY) < 0 && hex::sideValue(F + 1, dX, dY) > 0) code |= 2;
-    if (hex::sideValue(F - 2, dX, dY) > 0 && hex::sideValue(F + 2, dX, dY) < 0) code |= 8;
-    return code;
-}
+// fnGetRange and fnGetArcCode for a target at offset (dX, dY).
+inline uint8_t rangeOf(int dX, int dY) { return hex::range(dX, dY); }
+inline uint8_t arcOf(int F, int dX, int dY) { return hex::arcCode(F, dX, dY); }
 
 // The shield (0-based) of a target that faces an attacker at offset (dX, dY)
 // from it. `draws` is how many fnRandom(1) the choice takes (0, 1, or 3 when

@@ -3,7 +3,6 @@
 // movement search, so they stay allocation-free and keep no state: positions
 // are read straight from the ships each time.
 #include <algorithm>
-#include <cstdlib>
 
 #include "rules/assessments.h"
 #include "rules/hex.h"
@@ -19,20 +18,7 @@ constexpr int kShipSlots = 20;
 int shipLoopEnd(const Game& g) { return std::min<int>(g.byNumShips, static_cast<int>(g.Ships.size())); }
 
 // Arc code of the point (X, Y) seen from the observer.
-uint8_t arcCodeAt(const ShipClass& o, int X, int Y) {
-    const int F = o.Facing;
-    const int dX = X - o.Xpos;
-    const int dY = Y - o.Ypos;
-    if ((dX == 0 && dY == 0) || F < 1 || F > 6) return 0;
-
-    uint8_t code = 0;
-    const int sF = hex::sideValue(F, dX, dY);
-    if (sF > 0) code |= 1;
-    else if (sF < 0) code |= 4;
-    if (hex::sideValue(F - 1, dX, dY) < 0 && hex::sideValue(F + 1, dX, dY) > 0) code |= 2;
-    if (hex::sideValue(F - 2, dX, dY) > 0 && hex::sideValue(F + 2, dX, dY) < 0) code |= 8;
-    return code;
-}
+uint8_t arcCodeAt(const ShipClass& o, int X, int Y) { return hex::arcCode(o.Facing, X - o.Xpos, Y - o.Ypos); }
 
 // 0-based index of the target's shield that faces absolute direction `dir`.
 int shieldIndexFacing(int facing, int dir) { return num::modNonNeg(dir - facing + 1, 6); }
@@ -42,10 +28,7 @@ int shieldIndexFacing(int facing, int dir) { return num::modNonNeg(dir - facing 
 uint8_t fnGetRange(const Game& g, uint8_t a, uint8_t b) {
     const ShipClass& A = g.Ships[a];
     const ShipClass& B = g.Ships[b];
-    const int DX = num::wrapU8(std::abs(A.Xpos - B.Xpos));
-    const int DY = num::wrapU8(std::abs(A.Ypos - B.Ypos));
-    const int C = DX / 2;
-    return num::wrapU8(DY <= C ? C : C + (DY - C) / 2);
+    return hex::range(A.Xpos - B.Xpos, A.Ypos - B.Ypos);
 }
 
 uint8_t fnGetArcCode(const Game& g, uint8_t observer, uint8_t target) {
