@@ -111,14 +111,6 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     }
 }
 
-void ThumbnailBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
-    p.setPen(QColor(160, 160, 160));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- the screen --------------------------------------------------------------------
 
 ScenarioBuilder::ScenarioBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
@@ -244,7 +236,7 @@ void ScenarioBuilder::buildScreen() {
         c->setStyleSheet("QCheckBox { background: transparent; }"
                          "QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid white; background: black; }"
                          "QCheckBox::indicator:checked { background: white; }");
-    imgMapElementThumbnail = new ThumbnailBox(this);
+    imgMapElementThumbnail = new FramedPicture(QColor(160, 160, 160), this);
     widgets::place(imgMapElementThumbnail, 547, 184, 39, 39);
 
     connect(cmbMapElementID, &QComboBox::activated, this, [this] { subShowMapElement(); });

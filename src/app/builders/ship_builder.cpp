@@ -117,14 +117,6 @@ void SoundNameBox::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
-void ShipPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
-    p.setPen(QColor(120, 150, 190));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- the screen --------------------------------------------------------------------
 
 ShipBuilder::ShipBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
@@ -218,7 +210,7 @@ void ShipBuilder::buildScreen() {
     tbOriginRace->lineEdit()->setAlignment(Qt::AlignLeft);
 
     // Picture.
-    picShip = new ShipPicture(this);
+    picShip = new FramedPicture(QColor(120, 150, 190), this);
     widgets::place(picShip, 342, 42, 124, 126);
     cmdImageFile = new WrapButton("Change Image File", this);
     widgets::place(cmdImageFile, 470, 42, 53, 126);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -65,4 +66,12 @@ void WrapButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(isEnabled() ? QColor(Qt::black) : QColor(40, 40, 40));
     p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
+void FramedPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
+    p.setPen(frame_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

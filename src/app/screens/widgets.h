@@ -1,6 +1,8 @@
 #pragma once
 // Small widgets and helpers the screens share: coloured buttons, labels used
 // as buttons, fixed placing, and the screens' pictures.
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -51,4 +53,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+};
+
+// A picture stretched to its box inside a one-pixel frame.
+class FramedPicture : public QWidget {
+public:
+    FramedPicture(const QColor& frame, QWidget* parent) : QWidget(parent), frame_(frame) {}
+    void setImage(const QImage& img) { image_ = img; update(); }
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor frame_;
+    QImage image_;
 };
