@@ -139,10 +139,7 @@ void ScenarioBuilder::buildScreen() {
         auto* f = new QLabel(this);
         widgets::place(f, x, y, w, h);
         f->setStyleSheet("QLabel { background: rgba(0, 6, 24, 190); border: 1px solid rgb(90, 110, 160); }");
-        auto* l = new QLabel(heading, this);
-        widgets::styleLabel(l, Qt::white, fonts::font(fonts::kTitle, 6.75, true));
-        l->adjustSize();
-        l->move(x + 5, y + 1);
+        widgets::textLabel(this, heading, Qt::white, fonts::font(fonts::kTitle, 6.75, true), x + 5, y + 1);
     };
     auto lineBox = [&](int x, int y, int w, int h) {
         auto* e = new QLineEdit(this);

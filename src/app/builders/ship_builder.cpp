@@ -144,11 +144,7 @@ void ShipBuilder::buildScreen() {
         "selection-background-color: rgb(40, 80, 140); }";
 
     auto heading = [&](const QString& text, int x, int y) {
-        auto* l = new QLabel(text, this);
-        widgets::styleLabel(l, Qt::white, headFont);
-        l->adjustSize();
-        l->move(x, y);
-        return l;
+        return widgets::textLabel(this, text, Qt::white, headFont, x, y);
     };
     auto caption = [&](const QString& text, int x, int y, int w, const QColor& c,
                        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {

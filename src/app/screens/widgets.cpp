@@ -31,6 +31,14 @@ void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignmen
     l->setStyleSheet(QString("QLabel { color: %1; background: transparent; }").arg(colour.name()));
 }
 
+QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, const QFont& font, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    styleLabel(l, colour, font);
+    l->adjustSize();
+    l->move(left, top);
+    return l;
+}
+
 void shrinkToFit(QLabel* l, int minPixelSize) {
     QFont f = l->font();
     while (f.pixelSize() > minPixelSize && QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4)

@@ -22,6 +22,9 @@ void styleButton(QPushButton* b, const QColor& background, const QFont& font);
 // A label in `colour` with a transparent background.
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 
+// A label in `colour` sized to its text, its top-left corner at (left, top).
+QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, const QFont& font, int left, int top);
+
 // Makes a one-line label's font smaller until its text fits the label's width.
 void shrinkToFit(QLabel* l, int minPixelSize = 8);
 
