@@ -17,6 +17,7 @@
 #include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/options.h"
+#include "shell/setup.h"
 
 namespace {
 
@@ -702,16 +703,8 @@ void ScenarioBuilder::showScenario(bool refresh) {
         cmbFacing[i]->setCurrentText(heading);
         CaptNameText[i]->setText(qs(r.ShipSlots[i].CaptName));
     }
-    for (int k = 0; k < 10; ++k) {
-        const auto& m = r.MapElementSlots[k];
-        MapElementClass& e = EditMapElements[k];
-        e.ID = static_cast<uint8_t>(k);
-        e.Xpos = m.Xpos;
-        e.Ypos = m.Ypos;
-        e.BlocksMovementFlag = m.BlocksMovementFlag;
-        e.BlocksWeaponsFlag = m.BlocksWeaponsFlag;
-        e.FileName = m.FileName;
-    }
+    for (int k = 0; k < 10; ++k)
+        EditMapElements[k] = modGameSequence::fnMapElementFromSlot(r.MapElementSlots[k], static_cast<uint8_t>(k));
     subDrawMap();
     subShowMapElement();
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
