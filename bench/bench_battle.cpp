@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <random>
 
-#include "files/record_io.h"
-#include "files/scenario_file.h"
-#include "files/ship_file.h"
 #include "shell/headless.h"
+#include "support/battle_support.h"
 
 namespace {
 
@@ -19,34 +17,19 @@ struct BattleFolder {
         root = std::filesystem::temp_directory_path() / ("korvan-bench-" + std::to_string(rd()));
         for (const char* sub : {"Ships", "Scenarios", "Strategies", "Sounds", "Bmps"})
             std::filesystem::create_directories(root / sub);
-        ShipFileRecord ship;
+        // The plain test class with its beam only.
+        ShipFileRecord ship = TestShipRecord();
         ship.ClassName = "Bench";
-        ship.MaxHull = 30;
-        ship.DamageChart = 1;
-        ship.CrewCount = 100;
-        ship.MaxPower = 20;
-        ship.MoveRatioPwr = 1;
-        ship.MoveRatioMove = 1;
-        ship.BeamType1 = {"Beam", 1, 5, 0, 0, 0};
-        ship.BeamArc[0] = 2;
-        ship.BeamMountType[0] = 1;
-        ship.ShieldRatioPwr = 1;
-        ship.ShieldRatioPts = 1;
-        ship.MaxShieldPwr = 12;
-        ship.sngDefenseFactor = 1;
-        ship.sngWeaponDamageFactor = 1;
-        recio::writeRecordFile(root / "Ships" / "Bench.shp", ship);
+        ship.TorpType1 = {};
+        ship.TorpArc[0] = 0;
+        ship.TorpMountType[0] = 0;
+        WriteShipFile(root, "Bench", ship);
         ScenarioRecord scn;
-        for (int i = 0; i < 20; ++i) {
-            auto& s = scn.ShipSlots[i];
-            s.ShipFileName = "Bench";
-            s.ShipName = "Ship" + std::to_string(i);
-            s.SideNumber = static_cast<uint8_t>(1 + i % 2);
-            s.Xpos = static_cast<uint8_t>(4 * (i / 2) + 4);
-            s.Ypos = static_cast<uint8_t>(i % 2 ? 50 : 10);
-            s.Facing = static_cast<uint8_t>(i % 2 ? 1 : 4);
-        }
-        recio::writeRecordFile(root / "Scenarios" / "Bench.scn", scn);
+        for (int i = 0; i < 20; ++i)
+            scn.ShipSlots[i] = ShipSlot("Bench", static_cast<uint8_t>(1 + i % 2), static_cast<uint8_t>(4 * (i / 2) + 4),
+                                        static_cast<uint8_t>(i % 2 ? 50 : 10), static_cast<uint8_t>(i % 2 ? 1 : 4),
+                                        "Ship" + std::to_string(i));
+        WriteScenario(root, "Bench.scn", scn);
     }
     ~BattleFolder() {
         std::error_code ec;

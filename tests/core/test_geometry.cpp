@@ -9,25 +9,12 @@
 #include "rules/assessments.h"
 #include "rules/hex.h"
 #include "rules/numeric.h"
+#include "support/board.h"
 #include "support/test_support.h"
 
 using namespace modAssessments;
 
 namespace {
-
-// A game whose twenty slots are all out of play until a ship is placed.
-struct Board {
-    Game g;
-    Board() {
-        for (auto& s : g.Ships) s.Status = 8;
-    }
-    ShipClass& place(uint8_t id, int16_t x, int16_t y, int16_t facing, uint8_t side = 0) {
-        ShipFixture f(g, id);
-        f.at(x, y, facing).side(side);
-        f.ship().Status = 0;
-        return f.ship();
-    }
-};
 
 // Turns a hex offset clockwise by one direction (direction k becomes k + 1).
 std::pair<int, int> rotateCw(int dX, int dY) {

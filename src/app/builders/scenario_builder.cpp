@@ -17,6 +17,7 @@
 #include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/options.h"
+#include "shell/setup.h"
 
 namespace {
 
@@ -111,14 +112,6 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     }
 }
 
-void ThumbnailBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
-    p.setPen(QColor(160, 160, 160));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- the screen --------------------------------------------------------------------
 
 ScenarioBuilder::ScenarioBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
@@ -147,10 +140,7 @@ void ScenarioBuilder::buildScreen() {
         auto* f = new QLabel(this);
         widgets::place(f, x, y, w, h);
         f->setStyleSheet("QLabel { background: rgba(0, 6, 24, 190); border: 1px solid rgb(90, 110, 160); }");
-        auto* l = new QLabel(heading, this);
-        widgets::styleLabel(l, Qt::white, fonts::font(fonts::kTitle, 6.75, true));
-        l->adjustSize();
-        l->move(x + 5, y + 1);
+        widgets::textLabel(this, heading, Qt::white, fonts::font(fonts::kTitle, 6.75, true), x + 5, y + 1);
     };
     auto lineBox = [&](int x, int y, int w, int h) {
         auto* e = new QLineEdit(this);
@@ -244,7 +234,7 @@ void ScenarioBuilder::buildScreen() {
         c->setStyleSheet("QCheckBox { background: transparent; }"
                          "QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid white; background: black; }"
                          "QCheckBox::indicator:checked { background: white; }");
-    imgMapElementThumbnail = new ThumbnailBox(this);
+    imgMapElementThumbnail = new FramedPicture(QColor(160, 160, 160), this);
     widgets::place(imgMapElementThumbnail, 547, 184, 39, 39);
 
     connect(cmbMapElementID, &QComboBox::activated, this, [this] { subShowMapElement(); });
@@ -713,16 +703,8 @@ void ScenarioBuilder::showScenario(bool refresh) {
         cmbFacing[i]->setCurrentText(heading);
         CaptNameText[i]->setText(qs(r.ShipSlots[i].CaptName));
     }
-    for (int k = 0; k < 10; ++k) {
-        const auto& m = r.MapElementSlots[k];
-        MapElementClass& e = EditMapElements[k];
-        e.ID = static_cast<uint8_t>(k);
-        e.Xpos = m.Xpos;
-        e.Ypos = m.Ypos;
-        e.BlocksMovementFlag = m.BlocksMovementFlag;
-        e.BlocksWeaponsFlag = m.BlocksWeaponsFlag;
-        e.FileName = m.FileName;
-    }
+    for (int k = 0; k < 10; ++k)
+        EditMapElements[k] = modGameSequence::fnMapElementFromSlot(r.MapElementSlots[k], static_cast<uint8_t>(k));
     subDrawMap();
     subShowMapElement();
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);

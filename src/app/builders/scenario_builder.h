@@ -35,20 +35,6 @@ private:
     const std::array<MapElementClass, 10>& features_;
 };
 
-// A picture stretched to its framed box.
-class ThumbnailBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    void setImage(const QImage& img) { image_ = img; update(); }
-    const QImage& image() const { return image_; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    QImage image_;
-};
-
 class ScenarioBuilder : public ModalScreen {
     Q_OBJECT
 public:
@@ -60,7 +46,7 @@ public:
     QComboBox *cmbMapElementID, *cmbMapElementFilename;
     QLineEdit *txbMapElementXPos, *txbMapElementYPos;
     QCheckBox *chkMapElementBlockMove, *chkMapElementBlockWpns;
-    ThumbnailBox* imgMapElementThumbnail;
+    FramedPicture* imgMapElementThumbnail;
     std::array<QLabel*, 20> labRow;
     std::array<QComboBox*, 20> cmbSide, cmbShipFileName, cmbFacing;
     std::array<QLineEdit*, 20> ShipNameText, CaptNameText, Text3, Text4, txbWDF, txbDefense, txbCE;

@@ -117,14 +117,6 @@ void SoundNameBox::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
-void ShipPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
-    p.setPen(QColor(120, 150, 190));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- the screen --------------------------------------------------------------------
 
 ShipBuilder::ShipBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
@@ -152,11 +144,7 @@ void ShipBuilder::buildScreen() {
         "selection-background-color: rgb(40, 80, 140); }";
 
     auto heading = [&](const QString& text, int x, int y) {
-        auto* l = new QLabel(text, this);
-        widgets::styleLabel(l, Qt::white, headFont);
-        l->adjustSize();
-        l->move(x, y);
-        return l;
+        return widgets::textLabel(this, text, Qt::white, headFont, x, y);
     };
     auto caption = [&](const QString& text, int x, int y, int w, const QColor& c,
                        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -218,7 +206,7 @@ void ShipBuilder::buildScreen() {
     tbOriginRace->lineEdit()->setAlignment(Qt::AlignLeft);
 
     // Picture.
-    picShip = new ShipPicture(this);
+    picShip = new FramedPicture(QColor(120, 150, 190), this);
     widgets::place(picShip, 342, 42, 124, 126);
     cmdImageFile = new WrapButton("Change Image File", this);
     widgets::place(cmdImageFile, 470, 42, 53, 126);

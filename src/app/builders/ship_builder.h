@@ -31,20 +31,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-// The framed ship picture, stretched to its box.
-class ShipPicture : public QWidget {
-public:
-    using QWidget::QWidget;
-    void setImage(const QImage& img) { image_ = img; update(); }
-    const QImage& image() const { return image_; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    QImage image_;
-};
-
 class ShipBuilder : public ModalScreen {
     Q_OBJECT
 public:
@@ -53,7 +39,7 @@ public:
     // Identity and picture.
     QLineEdit *TextName, *tbClassNum, *tbClassType;
     QComboBox* tbOriginRace;
-    ShipPicture* picShip;
+    FramedPicture* picShip;
     WrapButton* cmdImageFile;
     QLineEdit* ImageNameTB;
     // Hull.

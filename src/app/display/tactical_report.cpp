@@ -292,27 +292,24 @@ void TacticalReport::DrawScreen() {
         at(C + 145, "%TH", kAmber);
         at(C + 190, "Max", kAmber);
         cur.newLine();
-        for (uint8_t i = 0; i < std::min<uint8_t>(T.Beams, 16); ++i) {
-            const bool fired = t < 21 && i < 17 && g_.bBeamFired[t][i];
-            const QColor c = fired ? kGrey : (T.GetBeamArc(i) & byOwnArcFromTarget) ? kRed : kDarkRed;
-            at(C, "Beam " + QString::number(i + 1), c);
-            at(C + 97, arcLetters(T.GetBeamArc(i)), c);
-            at(C + 145, QString::number(modAssessments::fnGetChartToHit(g_, t, v, T.GetBeamAcc(i))) + "%", c);
+        // One weapon's row; `maxOf` gives the last column of a weapon not yet fired.
+        const auto weaponRow = [&](const QString& name, bool fired, uint8_t arc, uint8_t acc, const auto& maxOf) {
+            const QColor c = fired ? kGrey : (arc & byOwnArcFromTarget) ? kRed : kDarkRed;
+            at(C, name, c);
+            at(C + 97, arcLetters(arc), c);
+            at(C + 145, QString::number(modAssessments::fnGetChartToHit(g_, t, v, acc)) + "%", c);
             if (fired) at(C + 187, "FIRED", c);
-            else at(C + 190, num(T.GetBeamMaxPwr(i) + modAssessments::fnGetBeamRangeBonus(g_, t, i, byRange)), c);
+            else at(C + 190, num(maxOf()), c);
             cur.newLine();
-        }
+        };
+        for (uint8_t i = 0; i < std::min<uint8_t>(T.Beams, 16); ++i)
+            weaponRow("Beam " + QString::number(i + 1), t < 21 && i < 17 && g_.bBeamFired[t][i], T.GetBeamArc(i),
+                      T.GetBeamAcc(i),
+                      [&] { return T.GetBeamMaxPwr(i) + modAssessments::fnGetBeamRangeBonus(g_, t, i, byRange); });
         cur.newLine();
-        for (uint8_t i = 0; i < std::min<uint8_t>(T.Torps, 16); ++i) {
-            const bool fired = t < 21 && i < 17 && g_.bTorpFired[t][i];
-            const QColor c = fired ? kGrey : (T.GetTorpArc(i) & byOwnArcFromTarget) ? kRed : kDarkRed;
-            at(C, "Torpedo " + QString::number(i + 1), c);
-            at(C + 97, arcLetters(T.GetTorpArc(i)), c);
-            at(C + 145, QString::number(modAssessments::fnGetChartToHit(g_, t, v, T.GetTorpAcc(i))) + "%", c);
-            if (fired) at(C + 187, "FIRED", c);
-            else at(C + 190, num(T.GetTorpDam(i)), c);
-            cur.newLine();
-        }
+        for (uint8_t i = 0; i < std::min<uint8_t>(T.Torps, 16); ++i)
+            weaponRow("Torpedo " + QString::number(i + 1), t < 21 && i < 17 && g_.bTorpFired[t][i], T.GetTorpArc(i),
+                      T.GetTorpAcc(i), [&] { return T.GetTorpDam(i); });
         cur.newLine();
         cur.y = std::nearbyint(cur.y);
         at(C, str(V.ShipName), kWhite);

@@ -256,33 +256,28 @@ void StatusReportScreen::Activate() {
     surface_.Cls();
     surface_.ForeColor = paleYellow();
     subPrintMountedWeaponTypes(g_, c_, ship);
-    subPrintBeamRows(g_, c_, ship);
-    subPrintBeamStatus(g_, c_, ship);
-    for (int i = 0; i < 16; ++i) {
-        const auto k = static_cast<uint8_t>(i);
-        if (s.GetBeamMaxPwr(k) == 0) continue;
-        surface_.setPos(c_.labHeader_BeamMax->x(), i * 20 + iWeaponRowTop);
-        if (s.GetCurBeamPwr(k) != 0) {
+    // The power now in a weapon of row i, or a grey "-0-".
+    const auto printPower = [&](int x, int i, uint8_t power) {
+        surface_.setPos(x, i * 20 + iWeaponRowTop);
+        if (power != 0) {
             surface_.ForeColor = paleYellow();
-            surface_.PrintNumber(s.GetCurBeamPwr(k));
+            surface_.PrintNumber(power);
         } else {
             surface_.ForeColor = grey();
             surface_.Print("-0-");
         }
+    };
+    subPrintBeamRows(g_, c_, ship);
+    subPrintBeamStatus(g_, c_, ship);
+    for (int i = 0; i < 16; ++i) {
+        const auto k = static_cast<uint8_t>(i);
+        if (s.GetBeamMaxPwr(k) != 0) printPower(c_.labHeader_BeamMax->x(), i, s.GetCurBeamPwr(k));
     }
     subPrintTorpRows(g_, c_, ship);
     subPrintTorpStatus(g_, c_, ship);
     for (int i = 0; i < 16; ++i) {
         const auto k = static_cast<uint8_t>(i);
-        if (s.GetTorpArc(k) == 0) continue;
-        surface_.setPos(c_.labHeader_TorpPwr->x(), i * 20 + iWeaponRowTop);
-        if (s.GetCurTorpPwr(k) != 0) {
-            surface_.ForeColor = paleYellow();
-            surface_.PrintNumber(s.GetCurTorpPwr(k));
-        } else {
-            surface_.ForeColor = grey();
-            surface_.Print("-0-");
-        }
+        if (s.GetTorpArc(k) != 0) printPower(c_.labHeader_TorpPwr->x(), i, s.GetCurTorpPwr(k));
     }
     update();
 }

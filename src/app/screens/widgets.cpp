@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -28,6 +29,14 @@ void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignmen
     l->setAlignment(align);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setStyleSheet(QString("QLabel { color: %1; background: transparent; }").arg(colour.name()));
+}
+
+QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, const QFont& font, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    styleLabel(l, colour, font);
+    l->adjustSize();
+    l->move(left, top);
+    return l;
 }
 
 void shrinkToFit(QLabel* l, int minPixelSize) {
@@ -65,4 +74,12 @@ void WrapButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(isEnabled() ? QColor(Qt::black) : QColor(40, 40, 40));
     p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
+void FramedPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!image_.isNull()) p.drawImage(rect().adjusted(1, 1, -1, -1), image_);
+    p.setPen(frame_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small widgets and helpers the screens share: coloured buttons, labels used
 // as buttons, fixed placing, and the screens' pictures.
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -19,6 +21,9 @@ void styleButton(QPushButton* b, const QColor& background, const QFont& font);
 
 // A label in `colour` with a transparent background.
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+
+// A label in `colour` sized to its text, its top-left corner at (left, top).
+QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, const QFont& font, int left, int top);
 
 // Makes a one-line label's font smaller until its text fits the label's width.
 void shrinkToFit(QLabel* l, int minPixelSize = 8);
@@ -51,4 +56,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+};
+
+// A picture stretched to its box inside a one-pixel frame.
+class FramedPicture : public QWidget {
+public:
+    FramedPicture(const QColor& frame, QWidget* parent) : QWidget(parent), frame_(frame) {}
+    void setImage(const QImage& img) { image_ = img; update(); }
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor frame_;
+    QImage image_;
 };

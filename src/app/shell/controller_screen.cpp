@@ -28,12 +28,7 @@ ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen
     const QFont headFont = fonts::font(fonts::kTitle, 11.25, true);
     const std::pair<const char*, int> heads[] = {
         {"SIDE", 21}, {"CLASS", 80}, {"CONTROLLER", 369}, {"SHIP'S NAME", 624}, {"CAPTAIN'S NAME", 815}};
-    for (const auto& [text, left] : heads) {
-        auto* h = new QLabel(text, this);
-        widgets::styleLabel(h, Qt::white, headFont);
-        h->adjustSize();
-        h->move(left, 49);
-    }
+    for (const auto& [text, left] : heads) widgets::textLabel(this, text, Qt::white, headFont, left, 49);
 
     const QFont rowFont = fonts::font(fonts::kText, 11.25, true);
     const QFont buttonFont = fonts::font(fonts::kTitle, 9.75, true);

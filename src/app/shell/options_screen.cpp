@@ -47,11 +47,7 @@ QLineEdit* makeField(QWidget* parent, int l, int t, int w, int h) {
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, double points, const QColor& colour,
                   const QString& family = fonts::kText, bool bold = false) {
-    auto* lab = new QLabel(text, parent);
-    widgets::styleLabel(lab, colour, fonts::font(family, points, bold));
-    lab->adjustSize();
-    lab->move(l, t);
-    return lab;
+    return widgets::textLabel(parent, text, colour, fonts::font(family, points, bold), l, t);
 }
 
 }  // namespace
@@ -66,12 +62,7 @@ OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
     makeLabel(this, "OPTIONS", 12, 4, 27.75, Qt::white, fonts::kTitle, true);
 
     const QFont heading = fonts::font(fonts::kTitle, 14.25, true);
-    auto addHeading = [&](const QString& t, int l, int top) {
-        auto* h = new QLabel(t, this);
-        widgets::styleLabel(h, Qt::white, heading);
-        h->adjustSize();
-        h->move(l, top);
-    };
+    auto addHeading = [&](const QString& t, int l, int top) { widgets::textLabel(this, t, Qt::white, heading, l, top); };
 
     addHeading("RULES", 139, 101);
     chkStackingAllowed = makeCheck(this, "Stacking Allowed", 139, 137, 260, 35);

@@ -21,11 +21,7 @@ const QColor kGrey(128, 128, 128);
 const QColor kButton(214, 160, 71);
 
 QLabel* heading(QWidget* parent, const QString& text, int l, int t) {
-    auto* lab = new QLabel(text, parent);
-    widgets::styleLabel(lab, Qt::white, fonts::font(fonts::kText, 8.25, true));
-    lab->adjustSize();
-    lab->move(l, t);
-    return lab;
+    return widgets::textLabel(parent, text, Qt::white, fonts::font(fonts::kText, 8.25, true), l, t);
 }
 
 }  // namespace

@@ -19,25 +19,9 @@ class Game;
 
 namespace modAI_Movement::detail {
 
-// fnGetRange for a target at offset (dX, dY).
-inline uint8_t rangeOf(int dX, int dY) {
-    const int DX = num::wrapU8(dX < 0 ? -dX : dX);
-    const int DY = num::wrapU8(dY < 0 ? -dY : dY);
-    const int C = DX / 2;
-    return num::wrapU8(DY <= C ? C : C + (DY - C) / 2);
-}
-
-// fnGetArcCode for an observer with facing F and a target at offset (dX, dY).
-inline uint8_t arcOf(int F, int dX, int dY) {
-    if ((dX == 0 && dY == 0) || F < 1 || F > 6) return 0;
-    uint8_t code = 0;
-    const int sF = hex::sideValue(F, dX, dY);
-    if (sF > 0) code |= 1;
-    else if (sF < 0) code |= 4;
-    if (hex::sideValue(F - 1, dX, dY) < 0 && hex::sideValue(F + 1, dX, dY) > 0) code |= 2;
-    if (hex::sideValue(F - 2, dX, dY) > 0 && hex::sideValue(F + 2, dX, dY) < 0) code |= 8;
-    return code;
-}
+// fnGetRange and fnGetArcCode for a target at offset (dX, dY).
+inline uint8_t rangeOf(int dX, int dY) { return hex::range(dX, dY); }
+inline uint8_t arcOf(int F, int dX, int dY) { return hex::arcCode(F, dX, dY); }
 
 // The shield (0-based) of a target that faces an attacker at offset (dX, dY)
 // from it. `draws` is how many fnRandom(1) the choice takes (0, 1, or 3 when
@@ -57,27 +41,13 @@ inline bool onShieldRay(int dX, int dY) { return dY == 0 || 2 * dY == -3 * dX ||
 // 1 on the ray between two sectors, 2 in the same hex), bits 0-2 the sector
 // (or the first of the two), bits 3-5 the second.
 inline uint8_t attackerSector(int dX, int dY) {
-    if (dX == 0 && dY == 0) return 2 << 6;
-    int first = 0, second = 0;
-    if (dY == 0) {
-        if (dX > 0) { first = 3; second = 4; }
-        else { first = 1; second = 6; }
-    } else if (2 * dY == -3 * dX) {
-        if (dY < 0) { first = 2; second = 3; }
-        else { first = 5; second = 6; }
-    } else if (2 * dY == 3 * dX) {
-        if (dY < 0) { first = 1; second = 2; }
-        else { first = 4; second = 5; }
+    const hex::AttackerPlace p = hex::attackerPlace(dX, dY);
+    switch (p.kind) {
+        case hex::AttackerPlace::SameHex: return 2 << 6;
+        case hex::AttackerPlace::OnRay: return static_cast<uint8_t>(1 << 6 | p.second << 3 | p.first);
+        case hex::AttackerPlace::InSector: break;
     }
-    if (first != 0) return static_cast<uint8_t>(1 << 6 | second << 3 | first);
-    int D = 0;
-    if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
-    if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
-    if (2 * dY >= -3 * dX && dY <= 0) D = 3;
-    if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
-    if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
-    if (2 * dY <= -3 * dX && dY >= 0) D = 6;
-    return static_cast<uint8_t>(D);
+    return p.first;
 }
 
 // The shield choice of a target with facing F and the given shields for an

@@ -51,39 +51,37 @@ bool fnIsRedundantMovePair(uint8_t a, uint8_t b) {
     }
 }
 
-void subResetToPhaseStart(Game& g, uint8_t ship) {
-    ShipClass& s = g.Ships[ship];
-    s.Xpos = g.byStartXpos[ship];
-    s.Ypos = g.byStartYpos[ship];
-    s.Facing = g.byStartFacing[ship];
+namespace {
+
+// A ship's place kept in three per-ship tables (X, Y, facing).
+void putPlace(ShipClass& s, const int16_t (&x)[21], const int16_t (&y)[21], const int16_t (&f)[21], uint8_t ship) {
+    s.Xpos = x[ship];
+    s.Ypos = y[ship];
+    s.Facing = f[ship];
 }
 
-void subSaveSimStep1(Game& g, uint8_t ship) {
-    const ShipClass& s = g.Ships[ship];
-    g.iSimXpos1[ship] = s.Xpos;
-    g.iSimYpos1[ship] = s.Ypos;
-    g.bySimFacing1[ship] = s.Facing;
+void keepPlace(const ShipClass& s, int16_t (&x)[21], int16_t (&y)[21], int16_t (&f)[21], uint8_t ship) {
+    x[ship] = s.Xpos;
+    y[ship] = s.Ypos;
+    f[ship] = s.Facing;
 }
+
+}  // namespace
+
+void subResetToPhaseStart(Game& g, uint8_t ship) {
+    putPlace(g.Ships[ship], g.byStartXpos, g.byStartYpos, g.byStartFacing, ship);
+}
+
+void subSaveSimStep1(Game& g, uint8_t ship) { keepPlace(g.Ships[ship], g.iSimXpos1, g.iSimYpos1, g.bySimFacing1, ship); }
 
 void subResetToSimStep1(Game& g, uint8_t ship) {
-    ShipClass& s = g.Ships[ship];
-    s.Xpos = g.iSimXpos1[ship];
-    s.Ypos = g.iSimYpos1[ship];
-    s.Facing = g.bySimFacing1[ship];
+    putPlace(g.Ships[ship], g.iSimXpos1, g.iSimYpos1, g.bySimFacing1, ship);
 }
 
-void subSaveSimStep2(Game& g, uint8_t ship) {
-    const ShipClass& s = g.Ships[ship];
-    g.iSimXpos2[ship] = s.Xpos;
-    g.iSimYpos2[ship] = s.Ypos;
-    g.bySimFacing2[ship] = s.Facing;
-}
+void subSaveSimStep2(Game& g, uint8_t ship) { keepPlace(g.Ships[ship], g.iSimXpos2, g.iSimYpos2, g.bySimFacing2, ship); }
 
 void subResetToSimStep2(Game& g, uint8_t ship) {
-    ShipClass& s = g.Ships[ship];
-    s.Xpos = g.iSimXpos2[ship];
-    s.Ypos = g.iSimYpos2[ship];
-    s.Facing = g.bySimFacing2[ship];
+    putPlace(g.Ships[ship], g.iSimXpos2, g.iSimYpos2, g.bySimFacing2, ship);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 // movement search, so they stay allocation-free and keep no state: positions
 // are read straight from the ships each time.
 #include <algorithm>
-#include <cstdlib>
 
 #include "rules/assessments.h"
 #include "rules/hex.h"
@@ -19,20 +18,7 @@ constexpr int kShipSlots = 20;
 int shipLoopEnd(const Game& g) { return std::min<int>(g.byNumShips, static_cast<int>(g.Ships.size())); }
 
 // Arc code of the point (X, Y) seen from the observer.
-uint8_t arcCodeAt(const ShipClass& o, int X, int Y) {
-    const int F = o.Facing;
-    const int dX = X - o.Xpos;
-    const int dY = Y - o.Ypos;
-    if ((dX == 0 && dY == 0) || F < 1 || F > 6) return 0;
-
-    uint8_t code = 0;
-    const int sF = hex::sideValue(F, dX, dY);
-    if (sF > 0) code |= 1;
-    else if (sF < 0) code |= 4;
-    if (hex::sideValue(F - 1, dX, dY) < 0 && hex::sideValue(F + 1, dX, dY) > 0) code |= 2;
-    if (hex::sideValue(F - 2, dX, dY) > 0 && hex::sideValue(F + 2, dX, dY) < 0) code |= 8;
-    return code;
-}
+uint8_t arcCodeAt(const ShipClass& o, int X, int Y) { return hex::arcCode(o.Facing, X - o.Xpos, Y - o.Ypos); }
 
 // 0-based index of the target's shield that faces absolute direction `dir`.
 int shieldIndexFacing(int facing, int dir) { return num::modNonNeg(dir - facing + 1, 6); }
@@ -42,10 +28,7 @@ int shieldIndexFacing(int facing, int dir) { return num::modNonNeg(dir - facing 
 uint8_t fnGetRange(const Game& g, uint8_t a, uint8_t b) {
     const ShipClass& A = g.Ships[a];
     const ShipClass& B = g.Ships[b];
-    const int DX = num::wrapU8(std::abs(A.Xpos - B.Xpos));
-    const int DY = num::wrapU8(std::abs(A.Ypos - B.Ypos));
-    const int C = DX / 2;
-    return num::wrapU8(DY <= C ? C : C + (DY - C) / 2);
+    return hex::range(A.Xpos - B.Xpos, A.Ypos - B.Ypos);
 }
 
 uint8_t fnGetArcCode(const Game& g, uint8_t observer, uint8_t target) {
@@ -64,18 +47,11 @@ int16_t fnGetShieldFacing(Game& g, uint8_t attacker, uint8_t target) {
     const int dX = a.Xpos - t.Xpos;
     const int dY = a.Ypos - t.Ypos;
 
-    // Direction sector of the attacker; the last test that holds wins.
-    int D = 0;
-    if (dY <= 0 && 2 * dY >= 3 * dX) D = 1;
-    if (2 * dY <= 3 * dX && 2 * dY <= -3 * dX) D = 2;
-    if (2 * dY >= -3 * dX && dY <= 0) D = 3;
-    if (dY >= 0 && 2 * dY <= 3 * dX) D = 4;
-    if (2 * dY >= 3 * dX && 2 * dY >= -3 * dX) D = 5;
-    if (2 * dY <= -3 * dX && dY >= 0) D = 6;
-
+    const hex::AttackerPlace place = hex::attackerPlace(dX, dY);
     const auto shieldFacing = [&](int dir) { return t.GetShield(static_cast<uint8_t>(shieldIndexFacing(F, dir))); };
 
-    if (dX == 0 && dY == 0) {
+    int D = place.first;
+    if (place.kind == hex::AttackerPlace::SameHex) {
         // Same hex: the shields facing directions 5 and 6 decide between sectors 3 and 4.
         const int s5 = shieldFacing(5);
         const int s6 = shieldFacing(6);
@@ -88,27 +64,14 @@ int16_t fnGetShieldFacing(Game& g, uint8_t attacker, uint8_t target) {
             g.fnRandom(1);
             D = g.fnRandom(1) == 0 ? 3 : 4;
         }
-    } else {
+    } else if (place.kind == hex::AttackerPlace::OnRay) {
         // On a boundary ray the stronger of the two shields takes the hit;
         // a draw of 0 picks the first sector of the pair, 1 the second.
-        int first = 0, second = 0;
-        if (dY == 0) {
-            if (dX > 0) { first = 3; second = 4; }
-            else { first = 1; second = 6; }
-        } else if (2 * dY == -3 * dX) {
-            if (dY < 0) { first = 2; second = 3; }
-            else { first = 5; second = 6; }
-        } else if (2 * dY == 3 * dX) {
-            if (dY < 0) { first = 1; second = 2; }
-            else { first = 4; second = 5; }
-        }
-        if (first != 0) {
-            const int sFirst = shieldFacing(first);
-            const int sSecond = shieldFacing(second);
-            if (sFirst > sSecond) D = first;
-            else if (sFirst < sSecond) D = second;
-            else D = g.fnRandom(1) == 0 ? first : second;
-        }
+        const int sFirst = shieldFacing(place.first);
+        const int sSecond = shieldFacing(place.second);
+        if (sFirst > sSecond) D = place.first;
+        else if (sFirst < sSecond) D = place.second;
+        else D = g.fnRandom(1) == 0 ? place.first : place.second;
     }
 
     return static_cast<int16_t>(num::modNonNeg(D - F + 1, 6) + 1);

@@ -23,6 +23,17 @@ SetupResult refuse(Game& g, const std::string& why) {
 
 bool fnIsSlotUsed(const ScenarioShipSlot& slot) { return slot.ShipFileName != "NONE" && slot.SideNumber != 0; }
 
+MapElementClass fnMapElementFromSlot(const ScenarioMapElementSlot& slot, uint8_t id) {
+    MapElementClass e;
+    e.ID = id;
+    e.FileName = slot.FileName;
+    e.Xpos = slot.Xpos;
+    e.Ypos = slot.Ypos;
+    e.BlocksMovementFlag = slot.BlocksMovementFlag;
+    e.BlocksWeaponsFlag = slot.BlocksWeaponsFlag;
+    return e;
+}
+
 std::string fnScenarioProblem(const ScenarioRecord& rec) {
     int used = 0;
     bool sides[5] = {};
@@ -76,13 +87,7 @@ SetupResult subSetupGame(Game& g) {
     for (int i = 0; i < 10; ++i) {
         const auto& slot = rec.MapElementSlots[i];
         auto& e = g.MapElements[i];
-        e = MapElementClass{};
-        e.ID = static_cast<uint8_t>(i);
-        e.FileName = slot.FileName;
-        e.Xpos = slot.Xpos;
-        e.Ypos = slot.Ypos;
-        e.BlocksMovementFlag = slot.BlocksMovementFlag;
-        e.BlocksWeaponsFlag = slot.BlocksWeaponsFlag;
+        e = fnMapElementFromSlot(slot, static_cast<uint8_t>(i));
         e.Visible = !slot.FileName.empty();
     }
     modMainModule::subSetupMapElements(g);

@@ -5,6 +5,7 @@
 #include "files/scenario_file.h"
 
 class Game;
+struct MapElementClass;
 
 namespace modGameSequence {
 
@@ -24,6 +25,9 @@ SetupResult subSetupGame(Game& g);
 // than two sides, used slots not packed from slot 0, a side, position or facing
 // out of range.
 std::string fnScenarioProblem(const ScenarioRecord& rec);
+
+// A fresh map feature from its scenario slot (not yet visible), numbered `id`.
+MapElementClass fnMapElementFromSlot(const ScenarioMapElementSlot& slot, uint8_t id);
 
 // A ship slot is used when its ship file is not "NONE" (exact) and its side is not 0.
 bool fnIsSlotUsed(const ScenarioShipSlot& slot);
