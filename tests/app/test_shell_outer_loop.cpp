@@ -156,7 +156,11 @@ TEST_F(OuterLoopTest, ExitOnTheMenuEndsTheProcessAtOnce) {
 
 TEST_F(OuterLoopTest, TheBreedingRunAsksBeforeWritingTheStrategyFile) {
     std::vector<std::pair<int, std::string>> written;
-    sequence.subSetupBreedingRound = [&](Game& game) { ++game.iBreedRound; steps.push_back("breed"); };
+    sequence.subSetupBreedingRound = [&](Game& game) {
+        ++game.iBreedRound;
+        steps.push_back("breed");
+        return true;
+    };
     sequence.subScoreBreedingRound = [&](Game& game) { game.byBredShip = 0; steps.push_back("score"); };
     sequence.subWriteStrategyFile = [&](Game&, uint8_t slot, const std::string& base) { written.emplace_back(slot, base); };
     StartForm start(env, sequence);

@@ -1,9 +1,12 @@
 #include "app/shell/shell_screens.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "app/screens/charts_screen.h"
+#include "app/screens/widgets.h"
+#include "shell/game.h"
 #include "app/screens/cheat_viewer.h"
 #include "app/screens/log_viewer.h"
 #include "app/screens/sensors_report.h"
@@ -90,6 +93,19 @@ void ShellScreens::MessageBox(const std::string& text, const std::string& title)
 
 bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& title) {
     return env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString::fromStdString(title));
+}
+
+std::string ShellScreens::ChooseBreedingShip() {
+    ICommonDialog::FileRequest r;
+    r.title = "Choose a ship for breeding";
+    r.folder = widgets::qpath(env_.g.sShipsPath);
+    r.filter = "Ship Files (*.shp*)|*.shp";
+    const auto chosen = env_.dialogs.openFile(r);
+    if (!chosen || chosen->isEmpty()) return "";
+    // Only the name counts: the core looks it up in the ships folder.
+    const QString name = QFileInfo(*chosen).fileName();
+    if (!name.endsWith(".shp", Qt::CaseInsensitive) || name.size() <= 4) return "";
+    return name.left(name.size() - 4).toStdString();
 }
 
 void ShellScreens::Options() {

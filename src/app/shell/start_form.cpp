@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <filesystem>
 
+#include "ai/breeding.h"
 #include "ai/strategy.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
@@ -22,6 +23,8 @@ GameSequence StartForm::standardSequence() {
     GameSequence s;
     s.subSetupGame = [](Game& g) { return modGameSequence::subSetupGame(g) == modGameSequence::SetupResult::Ready; };
     s.subPlayTurn = [](Game& g) { modGameSequence::subPlayTurn(g); };
+    s.subSetupBreedingRound = [](Game& g) { return modMainModule::subSetupBreedingRound(g); };
+    s.subScoreBreedingRound = [](Game& g) { modMainModule::subScoreBreedingRound(g); };
     s.subWriteStrategyFile = [](Game& g, uint8_t slot, const std::string& baseName) {
         modMainModule::subWriteStrategyFile(g, slot, baseName);  // tells the player when it fails
     };
@@ -58,7 +61,7 @@ bool StartForm::RunPass() {
     if (g.byGameMode == 2) {
         g.bReturnToMenu = true;
         g.iBreedMaxRounds = 20;
-        if (seq_.subSetupBreedingRound) seq_.subSetupBreedingRound(g);
+        if (seq_.subSetupBreedingRound && !seq_.subSetupBreedingRound(g)) return false;  // no ship: the end
     } else {
         g.ShowMovesFlag = true;
         g.ShowShipNamesFlag = true;
@@ -111,8 +114,10 @@ bool StartForm::endOfPass() {
     if (g.iBreedRound < g.iBreedMaxRounds) return true;
     const std::string text =
         "Completed " + std::to_string(g.iBreedRound) + " rounds. Press OK to write a strategy file.";
-    if (env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString()) && seq_.subWriteStrategyFile)
-        seq_.subWriteStrategyFile(g, 0, g.byBredShip < g.Ships.size() ? g.Ships[g.byBredShip].IconName : "");
+    // The bred slot's own record is written; with no parent (no ship survived) there is nothing to write.
+    if (env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString()) && seq_.subWriteStrategyFile &&
+        g.byBredShip < g.Ships.size())
+        seq_.subWriteStrategyFile(g, g.byBredShip, g.Ships[g.byBredShip].IconName);
     g.process().EndProcess();
     return false;
 }

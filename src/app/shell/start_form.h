@@ -16,8 +16,8 @@ struct GameSequence {
     // True when the game is ready; false when the scenario was refused (back to the menu).
     std::function<bool(Game&)> subSetupGame;
     std::function<void(Game&)> subPlayTurn;
-    // The hidden breeding mode.
-    std::function<void(Game&)> subSetupBreedingRound;
+    // The hidden breeding mode. Set-up gives false when it ended the process.
+    std::function<bool(Game&)> subSetupBreedingRound;
     std::function<void(Game&)> subScoreBreedingRound;
     std::function<void(Game&, uint8_t slot, const std::string& baseName)> subWriteStrategyFile;
 };
