@@ -10,6 +10,7 @@
 #include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
+#include "shell/setup.h"
 
 namespace modMainModule {
 
@@ -60,19 +61,8 @@ bool subSetupBreedingRound(Game& g) {
     const StrategyRecord bred = haveBred ? g.Strategies[g.byBredShip] : StrategyRecord{};
 
     g.ScenarioData = ScenarioRecord{};
-    g.bGameOver = false;
-    g.byGameStage = 0;
-    g.byTacticalHighlightShip = 99;
-    g.byMapScaleX = 46;
-    g.byMapScaleY = 50;
-    g.iMapOriginX = 15;
-    g.iMapOriginY = 14;
-    g.iTurnNumber = 1;
+    modGameSequence::subResetGameState(g);
     for (auto& e : g.MapElements) e.Visible = false;
-    for (int s = 0; s < 4; ++s) {
-        g.bSideEscaped[s] = false;
-        g.bySideShipsLeft[s] = 0;
-    }
 
     g.ResetShips();
     g.byNumShips = 2 * kShipsPerSide;
@@ -93,23 +83,14 @@ bool subSetupBreedingRound(Game& g) {
             ship.SetupShip(i, fileName, 0, static_cast<uint8_t>(i / kShipsPerSide), x, y, facing);
         } catch (const std::runtime_error&) {
             // The ship file went away and the placeholder is missing too.
-            g.ResetShips();
-            g.byNumShips = 0;
-            g.byNumSides = 0;
-            for (auto& left : g.bySideShipsLeft) left = 0;
+            modGameSequence::subAbandonShips(g);
             g.process().EndProcess();
             return false;
         }
         if (ship.Status == 0) ship.Controller = 0;
     }
 
-    for (int o = 0; o < g.byNumShips; ++o)
-        for (int t = 0; t < g.byNumShips; ++t) {
-            g.iLastKnownHull[o][t] = g.Ships[t].MaxHull;
-            g.iLastKnownCrew[o][t] = 100;
-            g.iLastKnownPower[o][t] = g.Ships[t].MaxPower;
-        }
-    for (uint8_t i = 0; i < g.byNumShips; ++i) g.Ships[i].ScannerTargetID = modAssessments::fnGetNearestEnemy(g, i);
+    modGameSequence::subSeedSensorKnowledge(g);
 
     for (uint8_t i = 0; i < g.byNumShips; ++i) {
         if (haveBred) {

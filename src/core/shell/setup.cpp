@@ -67,20 +67,7 @@ SetupResult subSetupGame(Game& g) {
     // The objective flags and side colours of play come from this scenario.
     g.ScenarioData = rec;
 
-    g.bGameOver = false;
-    g.byGameStage = 0;
-    g.byTacticalHighlightShip = 99;
-    g.byMapScaleX = 46;
-    g.byMapScaleY = 50;
-    g.iMapOriginX = 15;
-    g.iMapOriginY = 14;
-    g.byNumShips = 0;
-    for (int s = 0; s < 4; ++s) {
-        g.bSideEscaped[s] = false;
-        g.bySideShipsLeft[s] = 0;
-    }
-    g.byNumSides = 0;
-    g.iTurnNumber = 1;
+    subResetGameState(g);
 
     g.screens().ShowBackground();
 
@@ -106,10 +93,7 @@ SetupResult subSetupGame(Game& g) {
                                slot.Xpos, slot.Ypos, slot.Facing);
             } catch (const std::runtime_error&) {
                 // Neither the ship file nor the placeholder: no battle is left half set up.
-                g.ResetShips();
-                g.byNumShips = 0;
-                g.byNumSides = 0;
-                for (auto& left : g.bySideShipsLeft) left = 0;
+                subAbandonShips(g);
                 return refuse(g, "the ship file \"" + slot.ShipFileName +
                                      "\" and the placeholder ship are both missing.");
             }
@@ -125,20 +109,47 @@ SetupResult subSetupGame(Game& g) {
     if (g.byGameMode == 0) g.screens().ControllerScreen();
     g.screens().RefreshBackground();
 
-    for (int o = 0; o < g.byNumShips; ++o)
-        for (int t = 0; t < g.byNumShips; ++t) {
-            g.iLastKnownHull[o][t] = g.Ships[t].MaxHull;
-            g.iLastKnownCrew[o][t] = 100;
-            g.iLastKnownPower[o][t] = g.Ships[t].MaxPower;
-        }
-
-    for (uint8_t i = 0; i < g.byNumShips; ++i) g.Ships[i].ScannerTargetID = modAssessments::fnGetNearestEnemy(g, i);
+    subSeedSensorKnowledge(g);
 
     for (uint8_t i = 0; i < g.byNumShips; ++i) {
         modMainModule::subReadStrategyFile(g, i, "default");
         modMainModule::subSetDefaultStrategyWeights(g.Strategies[i]);
     }
     return SetupResult::Ready;
+}
+
+void subResetGameState(Game& g) {
+    g.bGameOver = false;
+    g.byGameStage = 0;
+    g.byTacticalHighlightShip = 99;
+    g.byMapScaleX = 46;
+    g.byMapScaleY = 50;
+    g.iMapOriginX = 15;
+    g.iMapOriginY = 14;
+    g.byNumShips = 0;
+    for (int s = 0; s < 4; ++s) {
+        g.bSideEscaped[s] = false;
+        g.bySideShipsLeft[s] = 0;
+    }
+    g.byNumSides = 0;
+    g.iTurnNumber = 1;
+}
+
+void subAbandonShips(Game& g) {
+    g.ResetShips();
+    g.byNumShips = 0;
+    g.byNumSides = 0;
+    for (auto& left : g.bySideShipsLeft) left = 0;
+}
+
+void subSeedSensorKnowledge(Game& g) {
+    for (int o = 0; o < g.byNumShips; ++o)
+        for (int t = 0; t < g.byNumShips; ++t) {
+            g.iLastKnownHull[o][t] = g.Ships[t].MaxHull;
+            g.iLastKnownCrew[o][t] = 100;
+            g.iLastKnownPower[o][t] = g.Ships[t].MaxPower;
+        }
+    for (uint8_t i = 0; i < g.byNumShips; ++i) g.Ships[i].ScannerTargetID = modAssessments::fnGetNearestEnemy(g, i);
 }
 
 }  // namespace modGameSequence

@@ -21,6 +21,17 @@ enum class SetupResult {
 // leaving no ship set up.
 SetupResult subSetupGame(Game& g);
 
+// The per-game state every set-up starts from: no game over, stage 0, the
+// set-up zoom and origin, turn 1, no ships, sides or escapes.
+void subResetGameState(Game& g);
+
+// Drops every ship after a failed set-up, so no battle is left half set up.
+void subAbandonShips(Game& g);
+
+// Seeds the last-known sensor values with the full values and aims every
+// ship's sensors at its nearest enemy.
+void subSeedSensorKnowledge(Game& g);
+
 // Why a scenario cannot be played, or "" when it can: no ship, ships on fewer
 // than two sides, used slots not packed from slot 0, a side, position or facing
 // out of range.
