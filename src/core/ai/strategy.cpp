@@ -19,7 +19,7 @@ void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
     std::vector<uint8_t> bytes;
     if (!g.sStrategiesPath.empty()) {
         const auto p = paths::safeJoin(g.sStrategiesPath, sName + ".str");
-        if (p && fnFileExists(*p) && recio::readFileBytes(*p, bytes))
+        if (p && fnFileExists(*p) && recio::readFileBytes(*p, bytes, image.size()))
             std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
     }
 

@@ -20,8 +20,9 @@ std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folder, const std::string& name,
-                                              bool allowSubfolders) {
+namespace {
+// `name` as a relative path of plain parts, or nothing when it could leave its folder.
+std::optional<std::filesystem::path> checkedRelative(const std::string& name, bool allowSubfolders) {
     if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
     // Names from files may carry Windows separators.
     std::string n = name;
@@ -31,14 +32,31 @@ std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folde
     int parts = 0;
     for (const auto& part : rel) {
         const std::string s = part.string();
-        if (s == ".." || s == "." || s.empty() || s.find(':') != std::string::npos) return std::nullopt;
+        if (s == ".." || s == "." || s.empty()) return std::nullopt;
+#ifdef _WIN32
+        if (s.find(':') != std::string::npos) return std::nullopt;  // a drive or a stream
+#endif
         ++parts;
     }
     if (parts == 0 || (!allowSubfolders && parts > 1)) return std::nullopt;
+    return rel;
+}
+}  // namespace
 
+std::optional<std::filesystem::path> safeJoinExact(const std::filesystem::path& folder, const std::string& name,
+                                                   bool allowSubfolders) {
+    const auto rel = checkedRelative(name, allowSubfolders);
+    if (!rel) return std::nullopt;
+    return folder / *rel;
+}
+
+std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folder, const std::string& name,
+                                              bool allowSubfolders) {
+    const auto rel = checkedRelative(name, allowSubfolders);
+    if (!rel) return std::nullopt;
     std::filesystem::path out = folder;
     std::error_code ec;
-    for (const auto& part : rel) {
+    for (const auto& part : *rel) {
         std::filesystem::path next = out / part;
         if (!std::filesystem::exists(next, ec)) {
             if (auto found = findCaseInsensitive(out, part.string())) next = *found;

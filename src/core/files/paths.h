@@ -14,6 +14,11 @@ namespace paths {
 std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folder, const std::string& name,
                                               bool allowSubfolders = false);
 
+// The same check without the lookup: the name is used exactly as given. For
+// names a user chooses, above all for writing.
+std::optional<std::filesystem::path> safeJoinExact(const std::filesystem::path& folder, const std::string& name,
+                                                   bool allowSubfolders = false);
+
 // The directory entry in `folder` whose name equals `name` ignoring ASCII case.
 std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& folder, const std::string& name);
 

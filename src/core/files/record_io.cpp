@@ -1,5 +1,12 @@
 #include "files/record_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -98,44 +105,144 @@ void RecordWriter::str(const std::string& s) {
     out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
-bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out) {
+bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.clear();
+    std::vector<char> chunk(64 * 1024);
+    while (out.size() < maxBytes && in) {
+        const size_t want = std::min(chunk.size(), maxBytes - out.size());
+        in.read(chunk.data(), static_cast<std::streamsize>(want));
+        const auto got = static_cast<size_t>(in.gcount());
+        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        if (got < want) break;
+    }
     return !in.bad();
 }
 
+namespace {
+
+std::string reason(int err) { return std::generic_category().message(err); }
+
+bool writeAll(int fd, const uint8_t* data, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, data, n);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// The file a chain of links leads to (the path itself when it is no link).
+bool followLinks(std::filesystem::path& p, int& err) {
+    std::error_code ec;
+    for (int hops = 0; std::filesystem::is_symlink(p, ec); ++hops) {
+        if (hops == 40) {
+            err = ELOOP;
+            return false;
+        }
+        const std::filesystem::path link = std::filesystem::read_symlink(p, ec);
+        if (ec) {
+            err = ec.value();
+            return false;
+        }
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    return true;
+}
+
+// Closes a descriptor once.
+struct Fd {
+    int fd = -1;
+    ~Fd() { reset(); }
+    int release() { const int f = fd; fd = -1; return f; }
+    void reset() { if (fd >= 0) ::close(fd); fd = -1; }
+};
+
+}  // namespace
+
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+    const std::string name = p.string();
+    auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + reason(err) + ".";
         return false;
     };
-    std::vector<uint8_t> full = image;
-    std::vector<uint8_t> old;
-    std::error_code ec;
-    if (std::filesystem::exists(p, ec) && readFileBytes(p, old) && old.size() > image.size())
-        full.insert(full.end(), old.begin() + static_cast<std::ptrdiff_t>(image.size()), old.end());
 
-    std::filesystem::path tmp = p;
-    tmp += ".tmp-write";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("Cannot write the file " + p.string() + ".");
-        out.write(reinterpret_cast<const char*>(full.data()), static_cast<std::streamsize>(full.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            return fail("Writing the file " + p.string() + " failed (is the disk full?).");
+    std::filesystem::path target = p;
+    int err = 0;
+    if (!followLinks(target, err)) return fail("Cannot write the file " + name, err);
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return fail("Cannot write the file " + name, errno);
+    Fd oldFd;
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) return fail("Cannot write the file " + name, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        // A file the user may not write is left alone, even where its folder would allow replacing it.
+        Fd probe;
+        probe.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe.fd < 0) return fail("Cannot write the file " + name, errno);
+        // The bytes behind the new record are kept, so a file that cannot be read cannot be replaced.
+        oldFd.fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (oldFd.fd < 0) return fail("Cannot read the file " + name + " to keep its end", errno);
+    }
+
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
+        tmp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                        std::to_string(counter++) + ".tmp");
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out.fd < 0 && errno != EEXIST)
+            return fail("Cannot write the file " + name + " (no temporary file in " + folder.string() + ")", errno);
+    }
+    if (out.fd < 0) return fail("Cannot write the file " + name + " (no temporary file in " + folder.string() + ")", EEXIST);
+
+    // From here on every failure removes the temporary file; the error code is taken first.
+    auto abandon = [&](const std::string& what, int e) {
+        out.reset();
+        ::unlink(tmp.c_str());
+        return fail(what, e);
+    };
+    if (!writeAll(out.fd, image.data(), image.size())) return abandon("Cannot write the file " + name, errno);
+    if (exists && static_cast<uintmax_t>(old.st_size) > image.size()) {
+        std::vector<uint8_t> chunk(64 * 1024);
+        off_t at = static_cast<off_t>(image.size());
+        for (;;) {
+            const ssize_t k = ::pread(oldFd.fd, chunk.data(), chunk.size(), at);
+            if (k < 0) {
+                if (errno == EINTR) continue;
+                return abandon("Cannot read the file " + name + " to keep its end", errno);
+            }
+            if (k == 0) break;
+            if (!writeAll(out.fd, chunk.data(), static_cast<size_t>(k)))
+                return abandon("Cannot write the file " + name, errno);
+            at += k;
         }
     }
-    std::filesystem::rename(tmp, p, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return fail("Cannot replace the file " + p.string() + ": " + ec.message() + ".");
+    if (exists) {
+        if (::fchmod(out.fd, old.st_mode & 07777) != 0) return abandon("Cannot write the file " + name, errno);
+        // Keeping the owner needs the right to; without it the file becomes the writer's.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(out.fd, old.st_uid, old.st_gid);
     }
+    if (::fsync(out.fd) != 0) return abandon("Cannot write the file " + name, errno);
+    if (::close(out.release()) != 0) return abandon("Cannot write the file " + name, errno);
+    oldFd.reset();
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("Cannot replace the file " + name, errno);
+
+    // The rename itself reaches the disk with the folder.
+    Fd dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0) ::fsync(dir.fd);
     return true;
 }
 

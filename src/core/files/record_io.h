@@ -92,21 +92,54 @@ template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
     return rec;
 }
 
+// Counts the most bytes a record can take: every string at its longest.
+class RecordSizeLimit {
+public:
+    void u8(const uint8_t&) { n_ += 1; }
+    void i16(const int16_t&) { n_ += 2; }
+    void i32(const int32_t&) { n_ += 4; }
+    void f32(const float&) { n_ += 4; }
+    void boolean(const bool&) { n_ += 2; }
+    void colour(const int32_t&) { n_ += 4; }
+    void str(const std::string&) { n_ += 2 + 65535; }
+    template <class T, size_t N> void u8arr(const T (&)[N]) { n_ += N; }
+    size_t bytes() const { return n_; }
+
+private:
+    size_t n_ = 0;
+};
+
+template <class Rec> size_t maxRecordSize() {
+    static const size_t limit = [] {
+        RecordSizeLimit v;
+        const Rec rec{};
+        describe(v, rec);
+        return v.bytes();
+    }();
+    return limit;
+}
+
 // Whole-file helpers.
-bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out);
+// Reads the start of a plain file, at most `maxBytes` of it. False when it
+// cannot be opened or read.
+bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
 // Writes `image` over the start of the file at `p`: the bytes of an existing,
-// longer file behind the image are kept. The new file is built in full, written
-// to a temporary file beside it and renamed over it, so a failure never leaves
-// a half-written file. Returns false and sets `error` on failure.
+// longer file behind the image are kept. A link is followed and the file it
+// leads to is replaced. The new file is written to a temporary file of its own
+// beside it, flushed to disk and renamed over it, so a failure or a crash leaves
+// either the old file or the new one; the file keeps its permission bits. A
+// file that cannot be written, or whose old bytes cannot be read, is refused
+// and left as it was. Returns false and sets `error` (naming the file and the
+// system's reason) on failure.
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error = nullptr);
 
 // Reads one record from the start of the file. False when the file cannot be
 // opened (the record is then left default). A short file leaves the fields
-// behind its end zero; trailing bytes are ignored.
+// behind its end zero; bytes behind the largest record are not read.
 template <class Rec> bool readRecordFile(const std::filesystem::path& p, Rec& rec) {
     std::vector<uint8_t> bytes;
-    if (!readFileBytes(p, bytes)) return false;
+    if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return false;
     rec = fromBytes<Rec>(bytes);
     return true;
 }

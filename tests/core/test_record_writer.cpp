@@ -1,0 +1,225 @@
+// Replacing a record file safely, and reading no more of a file than its record can hold.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "files/record_io.h"
+#include "files/scenario_file.h"
+#include "files/ship_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+void writeRaw(const fs::path& p, const Bytes& b) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes pattern(size_t n, int seed) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + seed);
+    return b;
+}
+
+// Reads a file as root would, whatever its mode.
+Bytes contents(const fs::path& p) {
+    Bytes b;
+    EXPECT_TRUE(recio::readFileBytes(p, b)) << p;
+    return b;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;
+    std::string skipped;  // why the write could not be tried as an ordinary user
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Writes as an ordinary user: root ignores file modes, so a root process
+// writes from a child that has given up its rights.
+WriteResult writeAsOrdinaryUser(const fs::path& p, const Bytes& image) {
+    WriteResult r;
+    if (::geteuid() != 0) {
+        r.ok = recio::writeOverFile(p, image, &r.error);
+        return r;
+    }
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {false, {}, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {false, {}, "no fork"};
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+        std::string error;
+        const bool ok = recio::writeOverFile(p, image, &error);
+        const std::string msg = (ok ? "1" : "0") + error;
+        (void)!::write(pipeFds[1], msg.data(), msg.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string msg;
+    char buf[256];
+    for (ssize_t k; (k = ::read(pipeFds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<size_t>(k));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 3 || msg.empty())
+        return {false, {}, "the test runs as root and cannot change to an ordinary user here"};
+    r.ok = msg[0] == '1';
+    r.error = msg.substr(1);
+    return r;
+}
+
+// A folder an ordinary user may write in, holding `name` with `bytes`, `mode`, owned by `owner`.
+fs::path sharedFile(const TempDataFolder& tmp, const std::string& name, const Bytes& bytes, mode_t mode,
+                    bool ownedByOrdinaryUser) {
+    const fs::path folder = tmp.path() / "Ships";
+    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0777);
+    const fs::path p = folder / name;
+    writeRaw(p, bytes);
+    if (ownedByOrdinaryUser && ::geteuid() == 0) {
+        EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    ::chmod(p.c_str(), mode);
+    return p;
+}
+
+}  // namespace
+
+TEST(RecordWriter, AReadOnlyFileIsRefusedAndLeftUntouched) {
+    TempDataFolder tmp;
+    const Bytes old = pattern(300, 3);
+    const fs::path p = sharedFile(tmp, "Locked.shp", old, 0444, false);
+    const WriteResult r = writeAsOrdinaryUser(p, recio::toBytes(ShipFileRecord{}));
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot write the file " + p.string() + ": Permission denied.");
+    EXPECT_EQ(contents(p), old);
+    EXPECT_EQ(modeOf(p), 0444u);
+    EXPECT_EQ(entries(p.parent_path()), std::vector<std::string>{"Locked.shp"});
+}
+
+TEST(RecordWriter, AFileWhoseOldBytesCannotBeReadIsNotShortened) {
+    TempDataFolder tmp;
+    const Bytes old = pattern(300, 5);
+    const fs::path p = sharedFile(tmp, "Sealed.shp", old, 0200, true);
+    const WriteResult r = writeAsOrdinaryUser(p, recio::toBytes(ShipFileRecord{}));
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot read the file " + p.string() + " to keep its end: Permission denied.");
+    EXPECT_EQ(contents(p), old);
+    EXPECT_EQ(entries(p.parent_path()), std::vector<std::string>{"Sealed.shp"});
+}
+
+TEST(RecordWriter, AFolderWithoutRoomForTheTemporaryFileIsReported) {
+    TempDataFolder tmp;
+    const Bytes old = pattern(300, 9);
+    const fs::path p = sharedFile(tmp, "Mine.shp", old, 0666, true);
+    ::chmod(p.parent_path().c_str(), 0755);
+    const WriteResult r = writeAsOrdinaryUser(p, recio::toBytes(ShipFileRecord{}));
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot write the file " + p.string() + " (no temporary file in " + p.parent_path().string() +
+                           "): Permission denied.");
+    EXPECT_EQ(contents(p), old);
+}
+
+TEST(RecordWriter, FailuresNameTheFileAndTheSystemsReason) {
+    TempDataFolder tmp;
+    const Bytes image = recio::toBytes(ShipFileRecord{});
+    std::string error;
+    const fs::path missing = tmp.path() / "NoSuchFolder" / "x.shp";
+    EXPECT_FALSE(recio::writeOverFile(missing, image, &error));
+    EXPECT_EQ(error, "Cannot write the file " + missing.string() + " (no temporary file in " +
+                         missing.parent_path().string() + "): No such file or directory.");
+
+    const fs::path folder = tmp.path() / "Ships" / "Folder.shp";
+    fs::create_directory(folder);
+    EXPECT_FALSE(recio::writeOverFile(folder, image, &error));
+    EXPECT_EQ(error, "Cannot write the file " + folder.string() + ": Is a directory.");
+    EXPECT_EQ(entries(tmp.path() / "Ships"), std::vector<std::string>{"Folder.shp"});
+}
+
+TEST(RecordWriter, ALinkIsFollowedAndTheFileItLeadsToReplaced) {
+    TempDataFolder tmp;
+    const fs::path real = tmp.path() / "Bmps" / "Real.shp";
+    const Bytes old = pattern(300, 1);
+    writeRaw(real, old);
+    const fs::path link = tmp.path() / "Ships" / "Link.shp";
+    fs::create_symlink(fs::path("..") / "Bmps" / "Real.shp", link);
+
+    const Bytes image = recio::toBytes(ShipFileRecord{});
+    std::string error;
+    ASSERT_TRUE(recio::writeOverFile(link, image, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    Bytes expected = old;
+    std::copy(image.begin(), image.end(), expected.begin());
+    EXPECT_EQ(contents(real), expected);
+    EXPECT_EQ(entries(tmp.path() / "Ships"), std::vector<std::string>{"Link.shp"});
+    EXPECT_EQ(entries(tmp.path() / "Bmps"),
+              (std::vector<std::string>{"Backdrops", "MapElements", "Real.shp", "ShipBmps", "Startup"}));
+}
+
+TEST(RecordWriter, ReplacingKeepsThePermissionBitsAndANewFileFollowsTheUmask) {
+    TempDataFolder tmp;
+    const fs::path p = tmp.path() / "Ships" / "Kept.shp";
+    writeRaw(p, pattern(10, 2));
+    ::chmod(p.c_str(), 0640);
+    std::string error;
+    ASSERT_TRUE(recio::writeOverFile(p, recio::toBytes(ShipFileRecord{}), &error)) << error;
+    EXPECT_EQ(modeOf(p), 0640u);
+    EXPECT_EQ(contents(p), recio::toBytes(ShipFileRecord{}));
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const fs::path fresh = tmp.path() / "Ships" / "Fresh.shp";
+    ASSERT_TRUE(recio::writeOverFile(fresh, recio::toBytes(ShipFileRecord{}), &error)) << error;
+    EXPECT_EQ(modeOf(fresh), 0666u & ~mask);
+    EXPECT_EQ(entries(tmp.path() / "Ships"), (std::vector<std::string>{"Fresh.shp", "Kept.shp"}));
+}
+
+TEST(RecordReader, ReadsNoMoreThanTheLargestRecordOfAHugeFile) {
+    TempDataFolder tmp;
+    ScenarioRecord rec;
+    rec.ScenarioName = "Huge";
+    rec.ShipSlots[19].CaptName = "Last";
+    rec.SideColor[3] = 0x01020304;
+    for (int i = 0; i < 10; ++i) rec.MapElementSlots[i].ID = static_cast<uint8_t>(i);
+    const fs::path p = tmp.path() / "Scenarios" / "Huge.scn";
+    writeRaw(p, recio::toBytes(rec));
+    fs::resize_file(p, uintmax_t(512) << 20);  // sparse: no disk is used
+
+    const size_t limit = recio::maxRecordSize<ScenarioRecord>();
+    EXPECT_EQ(limit, 411u + 72u * 65535u);  // 72 strings at their longest
+    Bytes head;
+    ASSERT_TRUE(recio::readFileBytes(p, head, limit));
+    EXPECT_EQ(head.size(), limit);
+    ScenarioRecord back;
+    ASSERT_TRUE(readScenarioFile(p, back));
+    EXPECT_EQ(recio::toBytes(back), recio::toBytes(rec));
+    EXPECT_EQ(recio::maxRecordSize<ShipFileRecord>(), 218u + 26u * 65535u);
+}
