@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "files/paths.h"
 #include "files/record_io.h"
 #include "files/scenario_file.h"
@@ -61,6 +63,20 @@ TEST(Paths, SafeJoinStaysInsideItsFolder) {
     EXPECT_FALSE(paths::safeJoin(ships, ""));
     EXPECT_FALSE(paths::safeJoin(ships, "..\\x"));
     EXPECT_TRUE(paths::safeJoin(ships, "Cruiser.shp"));
+}
+
+TEST(Paths, NamesChosenForWritingAreUsedExactlyAsChosen) {
+    TempDataFolder tmp;
+    const auto ships = tmp.path() / "Ships";
+    std::ofstream(ships / "foo.shp") << "x";
+    // Names read from files find their file whatever its case; a chosen name stays as chosen.
+    EXPECT_EQ(paths::safeJoin(ships, "Foo.shp"), ships / "foo.shp");
+    EXPECT_EQ(paths::safeJoinExact(ships, "Foo.shp"), ships / "Foo.shp");
+    // Any name the platform allows; only separators, ".." and names that leave the folder are refused.
+    EXPECT_EQ(paths::safeJoinExact(ships, "Duel: Round 2.scn"), ships / "Duel: Round 2.scn");
+    EXPECT_EQ(paths::safeJoin(ships, "Duel: Round 2.scn"), ships / "Duel: Round 2.scn");
+    for (const char* bad : {"../x.shp", "..", ".", "a/b.shp", "a\\b.shp", "/tmp/x.shp", ""})
+        EXPECT_FALSE(paths::safeJoinExact(ships, bad)) << bad;
 }
 
 TEST(ShipLog, PrefixGrowsFromTurn100AndThe1000thEntry) {
