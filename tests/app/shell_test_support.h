@@ -58,7 +58,11 @@ struct ScriptedDialogs : ICommonDialog {
         confirmAnswers.pop_front();
         return a;
     }
-    void message(const QString& text, const QString&) override { messages.push_back(text); }
+    std::vector<QString> messageTitles;
+    void message(const QString& text, const QString& title) override {
+        messages.push_back(text);
+        messageTitles.push_back(title);
+    }
 
 private:
     std::optional<QString> nextFile(const FileRequest& r) {

@@ -285,11 +285,20 @@ TEST_F(ScenarioBuilderTest, SaveChecksEveryRowFirst) {
               "Ship #5 has a ship class selected, but it does not have a side. Please select a side.");
     choose(b->cmbSide[4], "1");
 
+    // Empty rows above a ship: game set-up would refuse the scenario.
+    EXPECT_FALSE(saveAs(*b, "x.scn"));
+    EXPECT_EQ(dialogs.messages.back(),
+              "Ship #1 has no ship class, but ship #5 below it has one. Please fill the rows from the first one "
+              "without empty rows.");
+    for (int row : {0, 1, 3}) place(*b, row, 2, "Alpha", 0, 0, 1);
+    choose(b->cmbSide[2], "2");
+    choose(b->cmbShipFileName[2], "Alpha");
+
     // A side without a class passes and loses its side.
     choose(b->cmbSide[6], "2");
     EXPECT_TRUE(saveAs(*b, "x.scn"));
     EXPECT_EQ(b->cmbSide[6]->currentText(), "0");
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save");
     EXPECT_EQ(dialogs.fileRequests[0].folder, qpath(g.sScenariosPath));
@@ -323,7 +332,7 @@ TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
     EXPECT_EQ(b->txtScenName->text(), QString::fromStdString(original.ScenarioName));
     EXPECT_EQ(b->cmbShipFileName[0]->currentText(), QString::fromStdString(original.ShipSlots[0].ShipFileName));
     EXPECT_EQ(b->Text3[0]->text(), QString::number(original.ShipSlots[0].Xpos / 2));
-    EXPECT_EQ(b->sideBoxColour(0), kSide[0]);  // the builder keeps its own colours
+    EXPECT_EQ(b->sideBoxColour(0), colourFromBgr(original.SideColor[0]));  // the file's colours show
     for (int i = 0; i < 20; ++i) {
         ShipFileRecord ship;
         if (!recio::readRecordFile(data.path() / "Ships" / (original.ShipSlots[i].ShipFileName + ".shp"), ship)) continue;
@@ -342,8 +351,8 @@ TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
     expected.ShipSlots[0].Ypos = 11;
     choose(b->cmbFacing[0], "5");
     expected.ShipSlots[0].Facing = 5;
-    const int row = 19;
-    ASSERT_EQ(original.ShipSlots[row].ShipFileName, "NONE");
+    int row = 0;
+    while (original.ShipSlots[row].ShipFileName != "NONE") ++row;
     place(*b, row, 3, "Concord Lancer", 14, 30, 6);
     auto& s = expected.ShipSlots[row];
     s.ShipFileName = "Concord Lancer";
@@ -361,9 +370,7 @@ TEST_F(ScenarioBuilderTest, AShippedScenarioLoadedEditedAndSavedReadsBack) {
     leave(b->txbMapElementYPos);
     b->chkMapElementBlockWpns->setChecked(true);
     expected.MapElementSlots[8] = {8, 40, 40, false, true, "Moon-Grey.bmp"};
-    for (auto& slot : expected.ShipSlots) slot.PrimaryFlag = slot.UniqueFlag = 0, slot.EscapeFlag = 0;
-    for (int i = 0; i < 4; ++i) expected.SideColor[i] = bgrFromColour(kSide[i]);
-    expected.ReservedByte = 0;
+    expected.ReservedByte = 0;  // the objective flags and side colours stay as loaded
 
     ASSERT_TRUE(saveAs(*b, "Convoy Revised.scn"));
     EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
@@ -380,13 +387,14 @@ TEST_F(ScenarioBuilderTest, LoadingAClassWithoutAShipFileGivesZeroAndCreatesNoFi
     r.ShipSlots[1] = {"Odd", "Wanderer", 9, 5, 2, 0, "Someone", 0, 0, 0};
     r.MapElementSlots[0] = {0, 8, 8, true, false, "Lost.bmp"};
     r.ScenarioDescription = "Line one\r\nLine two";
+    r.SideColor[0] = 0x7F203040;  // a top byte that no colour box shows
     ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "ghost.scn", r));
     auto b = open();
     dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "ghost.scn"));
     b->cmdLoad->click();
     EXPECT_EQ(b->cmbShipFileName[0]->currentText(), "Ghost");
     EXPECT_EQ(b->txbWDF[0]->text(), "0.0");
-    EXPECT_EQ(b->rowColour(0), kSide[0]);
+    EXPECT_EQ(b->rowColour(0), QColor(0x40, 0x30, 0x20));
     EXPECT_FALSE(fs::exists(data.path() / "Ships" / "Ghost.shp"));
     EXPECT_EQ(b->txtScenDescription->toPlainText(), "Line one\nLine two");
     // A side the list lacks leaves the row without one; a heading it lacks shows as it stands.
@@ -404,6 +412,7 @@ TEST_F(ScenarioBuilderTest, LoadingAClassWithoutAShipFileGivesZeroAndCreatesNoFi
     EXPECT_EQ(back.ShipSlots[0].ShipFileName, "Ghost");
     EXPECT_EQ(back.MapElementSlots[0].FileName, "Lost.bmp");
     EXPECT_EQ(back.ScenarioDescription, "Line one\r\nLine two");
+    EXPECT_EQ(back.SideColor[0], 0x7F203040);
     EXPECT_EQ(back.ShipSlots[1].Xpos % 2, 0);  // a saved position is always a whole column
 
     // A heading outside 1..6 is refused for a ship.
@@ -460,7 +469,8 @@ TEST_F(ScenarioBuilderTest, ClearAsksAndLoadsTheEmptyScenario) {
     EXPECT_EQ(b->Text3[3]->text(), "0");
     EXPECT_EQ(b->rowColour(3), kGrey);
     EXPECT_EQ(b->txbWDF[3]->text(), "5.0");  // the factor boxes keep their text
-    EXPECT_EQ(b->sideBoxColour(0), kSide[0]);
+    EXPECT_EQ(b->sideBoxColour(0), QColor(3, 2, 1));  // the empty scenario's colours
+    EXPECT_EQ(b->sideBoxColour(1), QColor(Qt::black));
 
     // Without the empty scenario the screen still clears.
     fs::remove(data.path() / "System" / "Blank.scn");

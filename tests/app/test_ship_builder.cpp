@@ -31,6 +31,7 @@ struct ShipBuilderTest : ShellFixture {
     std::optional<ShipFileRecord> saveAs(const std::string& name) {
         const fs::path p = data.path() / "Ships" / name;
         dialogs.fileAnswers.push_back(qpath(p));
+        if (fs::exists(p.string() + ".shp")) dialogs.confirmAnswers.push_back(true);  // replace it
         b.cmdSaveShip->click();
         ShipFileRecord r;
         if (!recio::readRecordFile(fs::path(p.string() + ".shp"), r)) return std::nullopt;
@@ -237,6 +238,7 @@ TEST_F(ShipBuilderTest, ACancelledOrFailedSaveIsReportedAndWritesNothing) {
     // A longer file keeps its tail; nothing half-written is left beside it.
     std::ofstream(shipFile("Long.shp"), std::ios::binary) << std::string(2000, 'x');
     dialogs.fileAnswers.push_back(qpath(shipFile("Long.shp")));
+    dialogs.confirmAnswers.push_back(true);
     b.cmdSaveShip->click();
     EXPECT_EQ(fs::file_size(shipFile("Long.shp")), 2000u);
     int files = 0;
@@ -273,7 +275,7 @@ TEST_F(ShipBuilderTest, LoadShowsCodesAsLettersAndKeepsWhatTheListsDoNotOffer) {
     const auto saved = saveAs("Oddity");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->BeamMountType[2], 7);
-    EXPECT_EQ(saved->BeamType1.FiringChart, 0);  // Z is no firing chart
+    EXPECT_EQ(saved->BeamType1.FiringChart, 26);  // kept as read while the box shows it unchanged
     EXPECT_EQ(saved->StressChart1, 0);
     EXPECT_EQ(saved->sngDefenseFactor, r.sngDefenseFactor);
     EXPECT_EQ(saved->IconName, "NoSuchPicture");

@@ -1,12 +1,22 @@
 #pragma once
 // How the builders read numbers and letters out of their text boxes, and the
 // paths their file dialogs return.
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+
+#include "app/screens/common_dialog.h"
+
+class QObject;
 
 namespace buildertext {
+
+// The title of the builders' message boxes: the application's.
+inline const QString kAppTitle = "Korvan";
 
 // The whole text (spaces around it allowed) as a decimal number: an optional
 // sign, digits with an optional point, an optional exponent. Nothing when the
@@ -21,6 +31,11 @@ double leadingValue(const QString& text);
 // it is not a number or does not fit.
 std::optional<int16_t> wholeNumber(const QString& text);
 
+// Case mapping within the single-byte code page of the files (Windows-1252):
+// a character without a partner in the code page stays as it is.
+uint8_t lowerByte(uint8_t b);
+uint8_t upperByte(uint8_t b);
+
 // A letter code: the first character lower-cased, its single-byte code less 96,
 // kept in 8 bits (a gives 1, z 26, "_" 255). Nothing for an empty text.
 std::optional<uint8_t> letterCode(const QString& text);
@@ -31,10 +46,43 @@ std::optional<uint8_t> firingChart(const QString& text);
 // whose single-byte code is the code plus 96 (0 shows the backquote).
 QString letterText(uint8_t code);
 
+// The shortest decimal text that reads back as the same float ("-0" for -0.0).
+QString floatText(float v);
+// The whole text as a float, rounded once to the nearest float; nothing when it
+// is not a number or lies beyond the largest float.
+std::optional<float> parseFloat(const QString& text);
+
+// What LOAD put into each box and the value it came from. A box that still
+// shows that text gives the value back exactly, also where the text cannot
+// carry it: a code without a letter of its own, a float's exact bits, a string
+// longer than a box holds or with characters a box drops.
+class LoadedValues {
+public:
+    void clear() { texts_.clear(); codes_.clear(); }
+    void remember(const QObject* box, const QString& shown, std::string value) {
+        texts_.insert(box, {shown, std::move(value)});
+    }
+    void remember(const QObject* box, const QString& shown, uint32_t value) { codes_.insert(box, {shown, value}); }
+    std::optional<std::string> text(const QObject* box, const QString& now) const;
+    std::optional<uint32_t> code(const QObject* box, const QString& now) const;
+
+private:
+    QHash<const QObject*, std::pair<QString, std::string>> texts_;
+    QHash<const QObject*, std::pair<QString, uint32_t>> codes_;
+};
+
 // A path from a file dialog: a full path as it stands, a bare name under
-// `startFolder`; the last part goes through paths::safeJoin. Nothing when the
-// name is unsafe or empty.
+// `startFolder`; the last part goes through paths::safeJoinExact, so the name
+// is used exactly as chosen. Nothing when the name is unsafe or empty.
 std::optional<std::filesystem::path> dialogPath(const QString& chosen, const std::filesystem::path& startFolder);
+
+// The save dialog, then the question about replacing the file that will really
+// be written: `finalName` turns the chosen name into that file's name (adding
+// the default extension). Declining shows the dialog again. The final name,
+// or nothing when the dialog is cancelled.
+std::optional<QString> askSaveName(ICommonDialog& dialogs, ICommonDialog::FileRequest request,
+                                   const std::function<QString(const QString&)>& finalName,
+                                   const std::filesystem::path& startFolder);
 
 // The file's name without its folder.
 QString fileTitle(const QString& path);

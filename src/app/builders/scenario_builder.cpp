@@ -121,6 +121,8 @@ ScenarioBuilder::ScenarioBuilder(Game& g, ICommonDialog& dialogs, QWidget* paren
     resize(1020, 768);
     setBackgroundPicture(widgets::screenPicture(g_, "ScenarioBuilder"));
     buildScreen();
+    // A box holds as much as a string of the file: 65535 characters.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setMaxLength(65535);
     open();
     centreOn(g_.iScreenWidthPx, g_.iScreenHeightPx);
 }
@@ -405,6 +407,12 @@ void ScenarioBuilder::onSideChanged(int row) {
     subColorShipRow(row);
     auto& slot = g_.ScenarioData.ShipSlots[row];
     slot.SideNumber = static_cast<uint8_t>(std::max(0, cmbSide[row]->currentIndex()));
+    // The builder has no control for the objective flags: a slot keeps those it was loaded with while it has a side.
+    if (slot.SideNumber == 0) {
+        slot.PrimaryFlag = 0;
+        slot.UniqueFlag = 0;
+        slot.EscapeFlag = 0;
+    }
     const QString cls = cmbShipFileName[row]->currentText();
     if (!cls.isEmpty() && slot.SideNumber != 0) {
         slot.ShipFileName = cls.toStdString();
@@ -556,7 +564,7 @@ void ScenarioBuilder::onMapFileChosen() {
 void ScenarioBuilder::onMapXLeft() {
     const auto w = buildertext::wholeNumber(txbMapElementXPos->text());
     if (!w || *w < 0 || *w > 27) {
-        dialogs_.message("Entry out of bounds!", QString());
+        dialogs_.message("Entry out of bounds!", buildertext::kAppTitle);
         txbMapElementXPos->setText("0");
     }
     if (txbMapElementXPos->text().isEmpty()) return;
@@ -568,7 +576,7 @@ void ScenarioBuilder::onMapXLeft() {
 void ScenarioBuilder::onMapYLeft() {
     const auto w = buildertext::wholeNumber(txbMapElementYPos->text());
     if (!w || *w < 0 || *w > 66) {
-        dialogs_.message("Entry out of bounds!", QString());
+        dialogs_.message("Entry out of bounds!", buildertext::kAppTitle);
         txbMapElementYPos->setText("0");
     }
     if (txbMapElementYPos->text().isEmpty()) return;
@@ -599,7 +607,7 @@ bool ScenarioBuilder::fnValidateScenario() {
         if (modMainModule::fnIsEven(num::wrapI16(x)) != modMainModule::fnIsEven(num::wrapI16(y))) {
             dialogs_.message("You have entered illegal X and Y values for ship #" + n +
                                  ". Please make sure that both X and Y are even, or that both X and Y are odd.",
-                             QString());
+                             buildertext::kAppTitle);
             return false;
         }
         const QString cls = cmbShipFileName[i]->currentText();
@@ -612,14 +620,28 @@ bool ScenarioBuilder::fnValidateScenario() {
         }
         if (wholeOf(cmbSide[i]->currentText()) == 0) {
             dialogs_.message("Ship #" + n + " has a ship class selected, but it does not have a side. Please select a side.",
-                             QString());
+                             buildertext::kAppTitle);
             return false;
         }
         const int facing = wholeOf(cmbFacing[i]->currentText());
         if (facing < 1 || facing > 6) {
             dialogs_.message("Ship #" + n +
                                  " has a ship class selected, but it does not have a heading. Please select a heading.",
-                             QString());
+                             buildertext::kAppTitle);
+            return false;
+        }
+    }
+    // Game set-up takes the ships from the first slot on without gaps.
+    int firstEmpty = -1;
+    for (int i = 0; i < 20; ++i) {
+        const QString cls = cmbShipFileName[i]->currentText();
+        const bool ship = !cls.isEmpty() && cls != "NONE";
+        if (!ship && firstEmpty < 0) firstEmpty = i;
+        if (ship && firstEmpty >= 0) {
+            dialogs_.message("Ship #" + QString::number(firstEmpty + 1) + " has no ship class, but ship #" +
+                                 QString::number(i + 1) +
+                                 " below it has one. Please fill the rows from the first one without empty rows.",
+                             buildertext::kAppTitle);
             return false;
         }
     }
@@ -628,22 +650,35 @@ bool ScenarioBuilder::fnValidateScenario() {
 
 void ScenarioBuilder::fillRecordFromScreen() {
     ScenarioRecord& r = g_.ScenarioData;
-    r.ScenarioName = txtScenName->text().toStdString();
-    QString description = txtScenDescription->toPlainText();
-    description.replace("\n", "\r\n");
-    r.ScenarioDescription = description.toStdString();
+    // A text the screen still shows as LOAD put it there is kept exactly as read.
+    auto text = [this](const QObject* box, const QString& now) {
+        const auto v = kept_.text(box, now);
+        return v ? *v : now.toStdString();
+    };
+    r.ScenarioName = text(txtScenName, txtScenName->text());
+    const QString description = txtScenDescription->toPlainText();
+    if (const auto v = kept_.text(txtScenDescription, description)) {
+        r.ScenarioDescription = *v;
+    } else {
+        QString lines = description;
+        lines.replace("\n", "\r\n");
+        r.ScenarioDescription = lines.toStdString();
+    }
     for (int i = 0; i < 20; ++i) {
         auto& s = r.ShipSlots[i];
-        s.ShipFileName = cmbShipFileName[i]->currentText().toStdString();
-        s.ShipName = ShipNameText[i]->text().toStdString();
+        s.ShipFileName = text(cmbShipFileName[i], cmbShipFileName[i]->currentText());
+        s.ShipName = text(ShipNameText[i], ShipNameText[i]->text());
         s.SideNumber = static_cast<uint8_t>(std::max(0, cmbSide[i]->currentIndex()));
         s.Xpos = num::satU8(2 * std::clamp(wholeOf(Text3[i]->text()), 0, 27));
         s.Ypos = num::satU8(std::clamp(wholeOf(Text4[i]->text()), 0, 66));
         s.Facing = num::satU8(wholeOf(cmbFacing[i]->currentText()));
-        s.CaptName = CaptNameText[i]->text().toStdString();
-        s.PrimaryFlag = 0;
-        s.UniqueFlag = 0;
-        s.EscapeFlag = 0;
+        s.CaptName = text(CaptNameText[i], CaptNameText[i]->text());
+        // The objective flags stay as loaded; a slot without a side has none.
+        if (s.SideNumber == 0) {
+            s.PrimaryFlag = 0;
+            s.UniqueFlag = 0;
+            s.EscapeFlag = 0;
+        }
     }
     for (int k = 0; k < 10; ++k) {
         auto& m = r.MapElementSlots[k];
@@ -655,36 +690,47 @@ void ScenarioBuilder::fillRecordFromScreen() {
         m.BlocksWeaponsFlag = e.BlocksWeaponsFlag;
         m.FileName = e.FileName;
     }
-    for (int s = 0; s < 4; ++s) r.SideColor[s] = bgrFromColour(boxColour_[s]);
+    // The side colours follow the colour boxes as they change, with their top byte as read.
     r.ReservedByte = 0;
 }
 
 void ScenarioBuilder::onSave() {
     if (!fnValidateScenario()) return;
-    const auto chosen =
-        dialogs_.saveFile({"Save", widgets::qpath(g_.sScenariosPath), kScenarioFilter, dialogFileName_});
-    if (!chosen || chosen->isEmpty()) return;
-    dialogFileName_ = *chosen;
+    // A name without the scenario extension gets it, so the chooser lists the file.
+    const auto name = buildertext::askSaveName(
+        dialogs_, {"Save", widgets::qpath(g_.sScenariosPath), kScenarioFilter, dialogFileName_},
+        [](const QString& chosen) { return chosen.endsWith(".scn", Qt::CaseSensitive) ? chosen : chosen + ".scn"; },
+        g_.sScenariosPath);
+    if (!name) return;
+    dialogFileName_ = *name;
     fillRecordFromScreen();
-    const auto path = buildertext::dialogPath(*chosen, g_.sScenariosPath);
+    const auto path = buildertext::dialogPath(*name, g_.sScenariosPath);
     std::string why;
-    if (!path) why = "The file name \"" + chosen->toStdString() + "\" cannot be used.";
+    if (!path) why = "The file name \"" + name->toStdString() + "\" cannot be used.";
     else if (writeScenarioFile(*path, g_.ScenarioData, &why)) return;
-    dialogs_.message("The scenario was not saved. " + qs(why), QString());
+    dialogs_.message("The scenario was not saved. " + qs(why), buildertext::kAppTitle);
 }
 
 void ScenarioBuilder::showScenario(bool refresh) {
     const ScenarioRecord& r = g_.ScenarioData;
-    // The side colours of the file are not taken over: the builder keeps its own, and its rows are coloured in them.
-    for (int s = 0; s < 4; ++s) g_.ScenarioData.SideColor[s] = bgrFromColour(boxColour_[s]);
+    // The side colours are the file's: the colour boxes and the rows show them.
+    // Entries added to the shared lists for the previous file are dropped.
+    kept_.clear();
+    cmbMapElementFilename->clear();
+    cmbMapElementFilename->addItem("NONE");
+    cmbMapElementFilename->addItems(mapPictures);
     txtScenName->setText(qs(r.ScenarioName));
+    kept_.remember(txtScenName, txtScenName->text(), r.ScenarioName);
     QString description = qs(r.ScenarioDescription);
     description.replace("\r\n", "\n");
     txtScenDescription->setPlainText(description);
+    kept_.remember(txtScenDescription, txtScenDescription->toPlainText(), r.ScenarioDescription);
     for (int i = 0; i < 20; ++i) {
         const auto& s = r.ShipSlots[i];
         cmbShipFileName[i]->setEditText(qs(s.ShipFileName));
+        kept_.remember(cmbShipFileName[i], cmbShipFileName[i]->currentText(), s.ShipFileName);
         ShipNameText[i]->setText(qs(s.ShipName));
+        kept_.remember(ShipNameText[i], ShipNameText[i]->text(), s.ShipName);
         // A side the list does not hold leaves the row without a side.
         cmbSide[i]->setCurrentIndex(s.SideNumber <= 4 ? s.SideNumber : 0);
         onSideChanged(i);
@@ -697,11 +743,13 @@ void ScenarioBuilder::showScenario(bool refresh) {
         onRowXChanged(i);
         setRowText(Text4[i], QString::number(ypos));
         onRowYChanged(i);
-        // A heading the list does not hold is shown as it stands; SAVE refuses it for a ship.
+        // A heading the list does not hold is shown as it stands, for this file only; SAVE refuses it for a ship.
         const QString heading = QString::number(facing);
+        while (cmbFacing[i]->count() > 6) cmbFacing[i]->removeItem(6);
         if (cmbFacing[i]->findText(heading) < 0) cmbFacing[i]->addItem(heading);
         cmbFacing[i]->setCurrentText(heading);
         CaptNameText[i]->setText(qs(r.ShipSlots[i].CaptName));
+        kept_.remember(CaptNameText[i], CaptNameText[i]->text(), r.ShipSlots[i].CaptName);
     }
     for (int k = 0; k < 10; ++k)
         EditMapElements[k] = modGameSequence::fnMapElementFromSlot(r.MapElementSlots[k], static_cast<uint8_t>(k));
@@ -717,21 +765,24 @@ void ScenarioBuilder::onLoad() {
     dialogFileName_ = *chosen;
     const auto path = buildertext::dialogPath(*chosen, g_.sScenariosPath);
     if (!path || !readScenarioFile(*path, g_.ScenarioData)) {
-        dialogs_.message("The scenario file \"" + *chosen + "\" cannot be read.", QString());
+        dialogs_.message("The scenario file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
     showScenario(true);
 }
 
 void ScenarioBuilder::onClear() {
-    if (!dialogs_.confirmOkCancel("Are you sure you want to clear the scenario?", QString())) return;
+    if (!dialogs_.confirmOkCancel("Are you sure you want to clear the scenario?", buildertext::kAppTitle)) return;
     const auto blank = paths::safeJoin(g_.sSystemPath, "Blank.scn");
     if (!blank || !readScenarioFile(*blank, g_.ScenarioData)) g_.ScenarioData = builtInBlank();
+    // A cleared scenario starts without objectives.
+    for (auto& slot : g_.ScenarioData.ShipSlots) slot.PrimaryFlag = slot.UniqueFlag = 0, slot.EscapeFlag = 0;
     showScenario(false);
 }
 
 void ScenarioBuilder::onExit() {
-    if (dialogs_.confirmOkCancel("Are you sure you want to exit the scenario builder?", QString())) finish(0);
+    if (dialogs_.confirmOkCancel("Are you sure you want to exit the scenario builder?", buildertext::kAppTitle))
+        finish(0);
 }
 
 void ScenarioBuilder::closeRequested() { onExit(); }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 
+#include "app/builders/builder_text.h"
 #include "app/screens/modal_screen.h"
 #include "app/screens/widgets.h"
 #include "files/ship_file.h"
@@ -107,6 +108,7 @@ private:
     ICommonDialog& dialogs_;
     QString dialogFileName_;
     QColor dialogColour_ = Qt::black;
+    buildertext::LoadedValues kept_;
     std::array<QColor, 20> rowColour_;
     std::array<QColor, 4> totalsColour_;
     std::array<QColor, 4> boxColour_;

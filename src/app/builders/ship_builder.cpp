@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "app/builders/builder_text.h"
@@ -38,16 +39,19 @@ const QStringList kOriginRaces = {"Concord of Free Worlds", "Independent Merchan
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Reads the controls into a record in field order; the first failure sticks.
+// A box that still shows what LOAD put there gives back the value read.
 struct ControlReader {
+    const buildertext::LoadedValues& kept;
     QString error;
     bool ok() const { return error.isEmpty(); }
 
-    void text(const QLineEdit* box, std::string& out) {
-        if (ok()) out = box->text().toStdString();
+    void text(const QObject* box, const QString& now, std::string& out) {
+        if (!ok()) return;
+        const auto v = kept.text(box, now);
+        out = v ? *v : now.toStdString();
     }
-    void text(const QComboBox* list, std::string& out) {
-        if (ok()) out = list->currentText().toStdString();
-    }
+    void text(const QLineEdit* box, std::string& out) { text(box, box->text(), out); }
+    void text(const QComboBox* list, std::string& out) { text(list, list->currentText(), out); }
     template <class T> void number(const QString& text, const QString& what, T& out) {
         if (!ok()) return;
         const auto v = buildertext::parseNumber(text);
@@ -66,26 +70,37 @@ struct ControlReader {
     template <class T> void number(const QLineEdit* box, const QString& what, T& out) { number(box->text(), what, out); }
     void factor(const QLineEdit* box, const QString& what, float& out) {
         if (!ok()) return;
-        const auto v = buildertext::parseNumber(box->text());
-        if (!v) {
+        if (const auto bits = kept.code(box, box->text())) {
+            std::memcpy(&out, &*bits, sizeof out);
+            return;
+        }
+        if (!buildertext::parseNumber(box->text())) {
             error = QString("The box \"%1\" does not hold a number.").arg(what);
             return;
         }
-        if (std::fabs(*v) > FLT_MAX) {
+        const auto v = buildertext::parseFloat(box->text());
+        if (!v) {
             error = QString("The number in \"%1\" is too large.").arg(what);
             return;
         }
-        out = static_cast<float>(*v);
+        out = *v;
     }
     void letter(const QLineEdit* box, const QString& what, uint8_t& out) {
-        if (!ok()) return;
-        const auto c = buildertext::letterCode(box->text());
-        if (!c) error = QString("The box \"%1\" is empty.").arg(what);
-        else out = *c;
+        code(box, what, buildertext::letterCode, out);
     }
     void chart(const QLineEdit* box, const QString& what, uint8_t& out) {
+        code(box, what, buildertext::firingChart, out);
+    }
+
+private:
+    void code(const QLineEdit* box, const QString& what, std::optional<uint8_t> (*convert)(const QString&),
+              uint8_t& out) {
         if (!ok()) return;
-        const auto c = buildertext::firingChart(box->text());
+        if (const auto read = kept.code(box, box->text())) {
+            out = static_cast<uint8_t>(*read);
+            return;
+        }
+        const auto c = convert(box->text());
         if (!c) error = QString("The box \"%1\" is empty.").arg(what);
         else out = *c;
     }
@@ -126,6 +141,8 @@ ShipBuilder::ShipBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
     resize(1024, 768);
     setBackgroundPicture(widgets::screenPicture(g_, "ShipBuilder"));
     buildScreen();
+    // A box holds as much as a string of the file: 65535 characters.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setMaxLength(65535);
     showDefaults();
     centreOn(g_.iScreenWidthPx, g_.iScreenHeightPx);
 }
@@ -460,11 +477,17 @@ void ShipBuilder::showDefaults() {
     showShipPicture("generic");
 }
 
-QColor ShipBuilder::swatchColour(const QLabel* swatch) { return swatch->property("colour").value<QColor>(); }
+QColor ShipBuilder::swatchColour(const QLabel* swatch) { return colourFromBgr(swatchValue(swatch)); }
 
-void ShipBuilder::setSwatch(QLabel* swatch, const QColor& c) {
-    swatch->setProperty("colour", c);
-    swatch->setStyleSheet(QString("QLabel { background: %1; border: 1px solid white; }").arg(c.name()));
+int32_t ShipBuilder::swatchValue(const QLabel* swatch) { return swatch->property("bgr").toInt(); }
+
+void ShipBuilder::setSwatch(QLabel* swatch, const QColor& c) { setSwatch(swatch, bgrFromColour(c)); }
+
+// The stored value is kept whole, its top byte too; the swatch shows its colour.
+void ShipBuilder::setSwatch(QLabel* swatch, int32_t bgr) {
+    swatch->setProperty("bgr", bgr);
+    swatch->setStyleSheet(
+        QString("QLabel { background: %1; border: 1px solid white; }").arg(colourFromBgr(bgr).name()));
 }
 
 void ShipBuilder::emphasiseType(QComboBox* list) {
@@ -484,7 +507,7 @@ bool ShipBuilder::eventFilter(QObject* watched, QEvent* event) {
 // ---- SAVE ----------------------------------------------------------------------------
 
 bool ShipBuilder::readControls(ShipFileRecord& r, QString& error) const {
-    ControlReader in;
+    ControlReader in{kept_, {}};
     in.text(TextName, r.ClassName);
     in.text(tbClassNum, r.sClassRomanNumeral);
     in.text(tbClassType, r.sClassType);
@@ -565,15 +588,15 @@ bool ShipBuilder::readControls(ShipFileRecord& r, QString& error) const {
     in.text(txtDamaged, r.PainSound);
     in.text(txtDestroyed, r.DeathSound);
     if (in.ok()) {
-        r.BeamColor = bgrFromColour(swatchColour(labBeamColor));
-        r.TorpColor = bgrFromColour(swatchColour(labTorpColor));
+        r.BeamColor = swatchValue(labBeamColor);
+        r.TorpColor = swatchValue(labTorpColor);
     }
     error = in.error;
     return in.ok();
 }
 
 void ShipBuilder::onSave() {
-    auto fail = [this](const QString& why) { dialogs_.message("caught error: " + why, QString()); };
+    auto fail = [this](const QString& why) { dialogs_.message("caught error: " + why, buildertext::kAppTitle); };
     ShipFileRecord rec;
     QString error;
     if (!readControls(rec, error)) {
@@ -582,17 +605,18 @@ void ShipBuilder::onSave() {
     }
     if (dialogFileName_.endsWith(".bmp", Qt::CaseInsensitive) || dialogFileName_.endsWith(".wav", Qt::CaseInsensitive))
         dialogFileName_.clear();
-    const auto chosen = dialogs_.saveFile({"Save ship", widgets::qpath(g_.sShipsPath), kShipFilter, dialogFileName_});
-    if (!chosen || chosen->isEmpty()) {
+    const auto name = buildertext::askSaveName(
+        dialogs_, {"Save ship", widgets::qpath(g_.sShipsPath), kShipFilter, dialogFileName_},
+        [](const QString& chosen) { return chosen.endsWith(".shp", Qt::CaseSensitive) ? chosen : chosen + ".shp"; },
+        g_.sShipsPath);
+    if (!name) {
         fail("Cancel was selected.");
         return;
     }
-    QString name = *chosen;
-    if (!name.endsWith(".shp", Qt::CaseSensitive)) name += ".shp";
-    dialogFileName_ = name;
-    const auto path = buildertext::dialogPath(name, g_.sShipsPath);
+    dialogFileName_ = *name;
+    const auto path = buildertext::dialogPath(*name, g_.sShipsPath);
     if (!path) {
-        fail("The file name \"" + name + "\" cannot be used.");
+        fail("The file name \"" + *name + "\" cannot be used.");
         return;
     }
     std::string why;
@@ -609,7 +633,7 @@ void ShipBuilder::onLoad() {
     const auto path = buildertext::dialogPath(*chosen, g_.sShipsPath);
     ShipFileRecord rec;
     if (!path || !recio::readRecordFile(*path, rec)) {
-        dialogs_.message("caught error: The ship file \"" + *chosen + "\" cannot be read.", QString());
+        dialogs_.message("caught error: The ship file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
     showRecord(rec);
@@ -617,18 +641,29 @@ void ShipBuilder::onLoad() {
 
 void ShipBuilder::showRecord(const ShipFileRecord& r) {
     auto n = [](int64_t v) { return QString::number(v); };
-    // Seven digits as a rule; more when seven would not give the stored value back.
-    auto f = [](float v) {
-        QString s = QString::number(static_cast<double>(v), 'g', 7);
-        if (s.toFloat() != v) s = QString::number(static_cast<double>(v), 'g', 9);
-        return s;
+    // Each text, code and factor is remembered with the text shown for it.
+    kept_.clear();
+    auto text = [this](QLineEdit* box, const std::string& v) {
+        box->setText(qs(v));
+        kept_.remember(box, box->text(), v);
     };
-    TextName->setText(qs(r.ClassName));
-    tbClassNum->setText(qs(r.sClassRomanNumeral));
-    tbClassType->setText(qs(r.sClassType));
+    auto code = [this](QLineEdit* box, uint8_t c) {
+        box->setText(buildertext::letterText(c));
+        kept_.remember(box, box->text(), uint32_t{c});
+    };
+    auto factor = [this](QLineEdit* box, float v) {
+        box->setText(buildertext::floatText(v));
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        kept_.remember(box, box->text(), bits);
+    };
+    text(TextName, r.ClassName);
+    text(tbClassNum, r.sClassRomanNumeral);
+    text(tbClassType, r.sClassType);
     tbOriginRace->setCurrentText(qs(r.OriginRace));
+    kept_.remember(tbOriginRace, tbOriginRace->currentText(), r.OriginRace);
     TextHull->setText(n(r.MaxHull));
-    txtDamageChart->setText(buildertext::letterText(r.DamageChart));
+    code(txtDamageChart, r.DamageChart);
     tbLength->setText(n(r.ShipLength));
     tbWidth->setText(n(r.ShipWidth));
     tbHeight->setText(n(r.ShipHeight));
@@ -636,7 +671,7 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
     tbCargoUnits->setText(n(r.CargoUnits));
     tbCargoCapacity->setText(n(r.CargoCapacity));
     chkLandingCapacity->setChecked(r.LandingCapacity);
-    tbControlComputer->setText(qs(r.ControlComputer));
+    text(tbControlComputer, r.ControlComputer);
     tbTransStdCap->setText(n(r.TransStdCap));
     tbTransStdNum->setText(n(r.TransStdNum));
     tbTransCmbtCap->setText(n(r.TransCmbtCap));
@@ -644,7 +679,7 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
     tbTransEmerCap->setText(n(r.TransEmerCap));
     tbTransEmerNum->setText(n(r.TransEmerNum));
     tbTransLrgCargo->setText(n(r.TransLrgCargo));
-    tbCloakingType->setText(qs(r.CloakingType));
+    text(tbCloakingType, r.CloakingType);
     txtCloakPwrReq->setText(n(r.CloakingPowerRequirement));
     tbCrew->setText(n(r.CrewCount));
     tbPassengers->setText(n(r.Passengers));
@@ -653,31 +688,32 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
     TextMaxPower->setText(n(r.MaxPower));
     TextMvRatPwr->setText(n(r.MoveRatioPwr));
     TextMvRatMv->setText(n(r.MoveRatioMove));
-    tbWarpEngineType->setText(qs(r.WarpEngineType));
+    text(tbWarpEngineType, r.WarpEngineType);
     tbWarpEngineNum->setText(n(r.WarpEngineNum));
     tbWarpEnginePower->setText(n(r.WarpEnginePower));
-    txtStressChart1->setText(buildertext::letterText(r.StressChart1));
-    txtStressChart2->setText(buildertext::letterText(r.StressChart2));
+    code(txtStressChart1, r.StressChart1);
+    code(txtStressChart2, r.StressChart2);
     tbMaxWarpCruising->setText(n(r.MaxWarpCruising));
     tbMaxWarpEmergency->setText(n(r.MaxWarpEmergency));
-    tbImpulseEngineType->setText(qs(r.ImpulseEngineType));
+    text(tbImpulseEngineType, r.ImpulseEngineType);
     tbImpulseEnginePower->setText(n(r.ImpulseEnginePower));
     for (int t = 0; t < 2; ++t) {
         const BeamTypeData& b = t == 0 ? r.BeamType1 : r.BeamType2;
-        tbBeamType[t]->setText(qs(b.Name));
-        tbBeamAcc[t]->setText(buildertext::letterText(b.FiringChart));
+        text(tbBeamType[t], b.Name);
+        code(tbBeamAcc[t], b.FiringChart);
         tbBeamMaxPwr[t]->setText(n(b.MaxPower));
         tbBeamOptRng[t]->setText(n(b.BeamPlus1Range));
         tbBeamPlus2[t]->setText(n(b.BeamPlus2Range));
         tbBeamPlus3[t]->setText(n(b.BeamPlus3Range));
         const TorpTypeData& tt = t == 0 ? r.TorpType1 : r.TorpType2;
-        tbTorp_Type[t]->setText(qs(tt.Name));
-        tbTorp_Acc[t]->setText(buildertext::letterText(tt.FiringChart));
+        text(tbTorp_Type[t], tt.Name);
+        code(tbTorp_Acc[t], tt.FiringChart);
         tbTorp_PwrReq[t]->setText(n(tt.ArmPower));
         tbTorp_Dam[t]->setText(n(tt.Damage));
     }
     for (int i = 0; i < 16; ++i) {
-        // A mount type the list does not offer is added to it, so it shows and saves as read.
+        // A mount type the list does not offer is added to it for this ship only, so it shows and saves as read.
+        while (cmbBeamType[i]->count() > 3) cmbBeamType[i]->removeItem(3);
         const QString type = n(r.BeamMountType[i]);
         if (cmbBeamType[i]->findText(type) < 0) cmbBeamType[i]->addItem(type);
         cmbBeamType[i]->setCurrentText(type);
@@ -686,20 +722,20 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
         cmbType[i]->setEditText(n(r.TorpMountType[i]));
         showArcs(r.TorpArc[i], CheckTorpForwardArc[i], CheckTorpPortArc[i], CheckTorpStarbArc[i], CheckTorpAftArc[i]);
     }
-    tbDeflectorShieldType->setText(qs(r.DeflectorShieldType));
+    text(tbDeflectorShieldType, r.DeflectorShieldType);
     TextShldRatPwr->setText(n(r.ShieldRatioPwr));
     TextShldRatPts->setText(n(r.ShieldRatioPts));
     TextShieldMaxPwr->setText(n(r.MaxShieldPwr));
-    tbDefenseFactor->setText(f(r.sngDefenseFactor));
-    tbWDF->setText(f(r.sngWeaponDamageFactor));
-    ImageNameTB->setText(qs(r.IconName));
-    txtBeamSound->setText(qs(r.BeamSound));
-    txtTorpSound->setText(qs(r.TorpSound));
-    txtButtonMain->setText(qs(r.ButtonMainSound));
-    txtDamaged->setText(qs(r.PainSound));
-    txtDestroyed->setText(qs(r.DeathSound));
-    setSwatch(labBeamColor, colourFromBgr(r.BeamColor));
-    setSwatch(labTorpColor, colourFromBgr(r.TorpColor));
+    factor(tbDefenseFactor, r.sngDefenseFactor);
+    factor(tbWDF, r.sngWeaponDamageFactor);
+    text(ImageNameTB, r.IconName);
+    text(txtBeamSound, r.BeamSound);
+    text(txtTorpSound, r.TorpSound);
+    text(txtButtonMain, r.ButtonMainSound);
+    text(txtDamaged, r.PainSound);
+    text(txtDestroyed, r.DeathSound);
+    setSwatch(labBeamColor, r.BeamColor);
+    setSwatch(labTorpColor, r.TorpColor);
     showShipPicture(r.IconName);
     // Long texts show from their start.
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
@@ -755,7 +791,7 @@ void ShipBuilder::onPickColour(QLabel* swatch) {
 // ---- EXIT ----------------------------------------------------------------------------
 
 void ShipBuilder::onExit() {
-    if (dialogs_.confirmOkCancel("Are you sure you want to exit the Ship Builder?", QString())) finish(0);
+    if (dialogs_.confirmOkCancel("Are you sure you want to exit the Ship Builder?", buildertext::kAppTitle)) finish(0);
 }
 
 void ShipBuilder::closeRequested() { onExit(); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "app/builders/builder_text.h"
 #include "app/screens/modal_screen.h"
 #include "app/screens/widgets.h"
 #include "files/ship_file.h"
@@ -75,8 +76,9 @@ public:
     // Main buttons.
     QPushButton *cmdSaveShip, *cmdLoadShip, *cmdExit;
 
-    // A swatch's colour.
+    // A swatch's colour, and the value it stores (&H00BBGGRR with the top byte as read).
     static QColor swatchColour(const QLabel* swatch);
+    static int32_t swatchValue(const QLabel* swatch);
     // The file name the shared dialog proposes next (the last one it returned).
     const QString& dialogFileName() const { return dialogFileName_; }
     // The colour the colour dialog opens with.
@@ -95,6 +97,7 @@ private:
     void showRecord(const ShipFileRecord& rec);
     void showShipPicture(const std::string& iconName);
     void setSwatch(QLabel* swatch, const QColor& c);
+    void setSwatch(QLabel* swatch, int32_t bgr);
     void emphasiseType(QComboBox* list);
 
     void onSave();
@@ -109,4 +112,5 @@ private:
     ICommonDialog& dialogs_;
     QString dialogFileName_;
     QColor dialogColour_ = Qt::black;
+    buildertext::LoadedValues kept_;
 };

@@ -41,6 +41,7 @@ std::optional<QString> QtCommonDialog::saveFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().first();

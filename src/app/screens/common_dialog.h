@@ -18,6 +18,8 @@ public:
     virtual ~ICommonDialog() = default;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const FileRequest& r) = 0;
+    // The name as chosen; it does not ask about replacing a file: the caller
+    // asks about the file it will really write (after adding an extension).
     virtual std::optional<QString> saveFile(const FileRequest& r) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial, const QString& title) = 0;
     // A box with OK and Cancel; true for OK.
