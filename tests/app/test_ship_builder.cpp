@@ -1,7 +1,10 @@
 // The Ship Builder: defaults, LOAD, SAVE with its conversions and its failures,
 // the sound and picture pickers, the colour swatches, EXIT, and the menu's way in.
 #include <QTest>
+#include <bit>
+#include <cfloat>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "app/builders/builder_hooks.h"
@@ -169,6 +172,10 @@ TEST_F(ShipBuilderTest, SaveConvertsLettersChartsAndNumbers) {
         {b.tbBeamAcc[0], "7", fc1, 0},        {b.tbTorp_Acc[1], "e", tfc2, 5},
         {b.TextHull, "2.5", hull, 2},         {b.TextHull, "3.5", hull, 4},
         {b.TextHull, " 255 ", hull, 255},     {b.tbLength, "-32768", length, -32768},
+        // Case mapping stays within the code page: À lowers to à, µ and ß have no other case.
+        {b.txtDamageChart, QString::fromUtf8("\xC3\x80"), damage, 128},
+        {b.txtDamageChart, QString::fromUtf8("\xC2\xB5"), damage, 85},
+        {b.tbBeamAcc[0], QString::fromUtf8("\xC3\x9F"), fc1, 0},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -440,6 +447,234 @@ TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
     dialogs.fileAnswers.push_back(qpath(shipFile("again")));
     b.cmdSaveShip->click();
     EXPECT_TRUE(fs::exists(shipFile("again.shp")) || !dialogs.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const fs::path& p) {
+    std::vector<uint8_t> b;
+    EXPECT_TRUE(recio::readFileBytes(p, b)) << p;
+    return b;
+}
+
+// The offsets at which two images of the same size differ.
+std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::vector<size_t> at;
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) at.push_back(i);
+    return at;
+}
+
+TEST_F(ShipBuilderTest, EveryShippedShipLoadedAndSavedUnchangedGivesTheSameBytes) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    int ships = 0;
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships")) {
+        const std::string name = e.path().filename().string();
+        copyShipped(data.path(), "Ships", name);
+        dialogs.fileAnswers.push_back(qpath(shipFile(name)));
+        b.cmdLoadShip->click();
+        dialogs.fileAnswers.push_back(qpath(shipFile("Copy")));
+        if (fs::exists(shipFile("Copy.shp"))) fs::remove(shipFile("Copy.shp"));
+        b.cmdSaveShip->click();
+        EXPECT_EQ(fileBytes(shipFile("Copy.shp")), fileBytes(e.path())) << name;
+        ++ships;
+    }
+    EXPECT_GE(ships, 10);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ShipBuilderTest, OneEditedFieldChangesOnlyItsOwnBytes) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    copyShipped(data.path(), "Ships", "Concord Lancer.shp");
+    const auto original = fileBytes(shipFile("Concord Lancer.shp"));
+    ShipFileRecord r;
+    ASSERT_TRUE(recio::readRecordFile(shipFile("Concord Lancer.shp"), r));
+    const struct { QLineEdit* box; QString text; size_t bytes; } edits[] = {
+        {b.TextHull, QString::number(r.MaxHull + 1), 1},
+        {b.tbBeamAcc[0], "b", 1},
+        {b.tbWDF, "0.75", 4},
+        {b.tbTorp_Type[0], QString(QString::fromStdString(r.TorpType1.Name).size(), 'Q'), r.TorpType1.Name.size()},
+    };
+    for (const auto& e : edits) {
+        dialogs.fileAnswers.push_back(qpath(shipFile("Concord Lancer.shp")));
+        b.cmdLoadShip->click();
+        e.box->setText(e.text);
+        ASSERT_TRUE(saveAs("Edited"));
+        const auto changed = differences(original, fileBytes(shipFile("Edited.shp")));
+        ASSERT_FALSE(changed.empty()) << e.text.toStdString();
+        EXPECT_LE(changed.size(), e.bytes) << e.text.toStdString();
+        EXPECT_LT(changed.back() - changed.front(), e.bytes) << e.text.toStdString();
+    }
+}
+
+// Each code field, loaded with every value 0..255 and saved unchanged, keeps it.
+TEST_F(ShipBuilderTest, EveryValueOfEveryCodeFieldSurvivesLoadAndSave) {
+    const std::vector<std::pair<const char*, std::function<uint8_t&(ShipFileRecord&)>>> fields = {
+        {"DamageChart", [](ShipFileRecord& r) -> uint8_t& { return r.DamageChart; }},
+        {"StressChart1", [](ShipFileRecord& r) -> uint8_t& { return r.StressChart1; }},
+        {"StressChart2", [](ShipFileRecord& r) -> uint8_t& { return r.StressChart2; }},
+        {"BeamType1.FiringChart", [](ShipFileRecord& r) -> uint8_t& { return r.BeamType1.FiringChart; }},
+        {"BeamType2.FiringChart", [](ShipFileRecord& r) -> uint8_t& { return r.BeamType2.FiringChart; }},
+        {"TorpType1.FiringChart", [](ShipFileRecord& r) -> uint8_t& { return r.TorpType1.FiringChart; }},
+        {"TorpType2.FiringChart", [](ShipFileRecord& r) -> uint8_t& { return r.TorpType2.FiringChart; }},
+    };
+    const fs::path p = shipFile("Codes.shp");
+    for (int v = 0; v < 256; ++v) {
+        ShipFileRecord r;
+        // A different value in each field, so fields cannot be mixed up unnoticed.
+        for (size_t k = 0; k < fields.size(); ++k) fields[k].second(r) = static_cast<uint8_t>(v + 37 * k);
+        ASSERT_TRUE(recio::writeRecordFile(p, r));
+        dialogs.fileAnswers.push_back(qpath(p));
+        b.cmdLoadShip->click();
+        dialogs.fileAnswers.push_back(qpath(p));
+        dialogs.confirmAnswers.push_back(true);
+        b.cmdSaveShip->click();
+        ShipFileRecord back;
+        ASSERT_TRUE(recio::readRecordFile(p, back));
+        for (size_t k = 0; k < fields.size(); ++k)
+            EXPECT_EQ(int(fields[k].second(back)), int(fields[k].second(r))) << fields[k].first << " " << v;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// What the boxes show reads back as the same code wherever the code page lets a
+// letter carry it; the single-byte case mapping never reaches other characters.
+TEST(ShipBuilderText, LetterCodesUseTheCodePagesOwnCaseMapping) {
+    for (int c = 0; c < 256; ++c) {
+        const auto code = static_cast<uint8_t>(c);
+        const uint8_t shown = static_cast<uint8_t>(code + 96);
+        const QString text = buildertext::letterText(code);
+        ASSERT_EQ(text.size(), 1) << c;
+        if (buildertext::lowerByte(shown) == shown) {  // not a capital itself
+            EXPECT_EQ(buildertext::letterCode(text), code) << c;
+            EXPECT_EQ(buildertext::firingChart(text), c >= 1 && c <= 25 ? code : 0) << c;
+        }
+        EXPECT_EQ(buildertext::upperByte(buildertext::lowerByte(buildertext::upperByte(shown))),
+                  buildertext::upperByte(shown));
+    }
+    EXPECT_EQ(buildertext::letterText(85), QString::fromUtf8("\xC2\xB5"));  // µ has no capital
+    EXPECT_EQ(buildertext::letterCode(QString::fromUtf8("\xC2\xB5")), 85);
+    EXPECT_EQ(buildertext::letterText(127), QString::fromUtf8("\xC3\x9F"));  // ß stays ß
+    EXPECT_EQ(buildertext::firingChart(QString::fromUtf8("\xC3\x9F")), 0);
+    EXPECT_EQ(buildertext::letterCode(QString::fromUtf8("\xC3\x80")), 128);  // À lowers to à
+    EXPECT_EQ(buildertext::letterText(0x9A - 96), QString::fromUtf8("\xC5\xA0"));  // š shows as Š
+}
+
+TEST_F(ShipBuilderTest, FactorsShowTheShortestTextAndSaveBitForBit) {
+    const struct { float v; const char* shown; } cases[] = {
+        {0.1f, "0.1"}, {1.0f / 3.0f, "0.33333334"}, {FLT_MAX, "3.4028235e+38"}, {-FLT_MAX, "-3.4028235e+38"},
+        {-0.0f, "-0"}, {std::numeric_limits<float>::denorm_min(), "1e-45"}, {FLT_MIN, "1.1754944e-38"},
+        {16777217.0f, "16777216"}};
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const auto& c : cases) {
+        ShipFileRecord r;
+        r.sngDefenseFactor = c.v;
+        ASSERT_TRUE(recio::writeRecordFile(shipFile("Factor.shp"), r));
+        dialogs.fileAnswers.push_back(qpath(shipFile("Factor.shp")));
+        b.cmdLoadShip->click();
+        EXPECT_EQ(b.tbDefenseFactor->text(), c.shown);
+        // Typed anew into the other box, the text gives the same float.
+        b.tbWDF->setText(QString(c.shown) + " ");
+        const auto saved = saveAs("Factor");
+        ASSERT_TRUE(saved) << c.shown;
+        EXPECT_EQ(bits(saved->sngDefenseFactor), bits(c.v)) << c.shown;
+        EXPECT_EQ(bits(saved->sngWeaponDamageFactor), bits(c.v)) << c.shown;
+    }
+    // A NaN with a payload, loaded and saved unchanged, keeps every bit.
+    ShipFileRecord r;
+    r.sngWeaponDamageFactor = std::bit_cast<float>(0x7FC12345u);
+    ASSERT_TRUE(recio::writeRecordFile(shipFile("Factor.shp"), r));
+    dialogs.fileAnswers.push_back(qpath(shipFile("Factor.shp")));
+    b.cmdLoadShip->click();
+    const auto saved = saveAs("Factor");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(bits(saved->sngWeaponDamageFactor), 0x7FC12345u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ShipBuilderTest, TextsLongerThanAnEditBoxsDefaultLimitAreKeptWhole) {
+    ShipFileRecord r;
+    r.ClassName = std::string(40000, 'n');
+    r.IconName = std::string(65535, 'i');
+    r.OriginRace = std::string(33000, 'o');
+    ASSERT_TRUE(recio::writeRecordFile(shipFile("Long.shp"), r));
+    dialogs.fileAnswers.push_back(qpath(shipFile("Long.shp")));
+    b.cmdLoadShip->click();
+    EXPECT_EQ(b.TextName->text().size(), 40000);
+    auto saved = saveAs("Long");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ClassName, r.ClassName);
+    EXPECT_EQ(saved->IconName, r.IconName);
+    EXPECT_EQ(saved->OriginRace, r.OriginRace);
+    // A long text typed into a box is kept whole too.
+    b.tbControlComputer->setText(QString(50000, 'c'));
+    saved = saveAs("Long");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ControlComputer, std::string(50000, 'c'));
+}
+
+TEST_F(ShipBuilderTest, TheReplaceQuestionIsAboutTheFileReallyWritten) {
+    fillEmptyBoxes();
+    std::ofstream(shipFile("Corvette.shp")) << "old";
+    // "Corvette" becomes Corvette.shp, which exists: the question names it; declining shows the dialog again.
+    dialogs.fileAnswers = {qpath(shipFile("Corvette")), qpath(shipFile("Corvette"))};
+    dialogs.confirmAnswers = {false, true};
+    b.cmdSaveShip->click();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 2u);
+    EXPECT_EQ(dialogs.confirmsAsked[0],
+              std::make_pair(QString("Corvette.shp already exists.\nDo you want to replace it?"), QString("Korvan")));
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].fileName, qpath(shipFile("Corvette")));  // the dialog shows the name typed
+    EXPECT_GT(fs::file_size(shipFile("Corvette.shp")), 3u);
+
+    // Declining and then cancelling writes nothing and reports the cancel.
+    std::ofstream(shipFile("Corvette.shp"), std::ios::trunc) << "old";
+    dialogs.fileAnswers = {qpath(shipFile("Corvette.shp")), std::nullopt};
+    dialogs.confirmAnswers = {false};
+    b.cmdSaveShip->click();
+    EXPECT_EQ(fs::file_size(shipFile("Corvette.shp")), 3u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("caught error: "));
+    EXPECT_EQ(dialogs.messageTitles[0], "Korvan");
+
+    // A new name asks nothing.
+    dialogs.fileAnswers = {qpath(shipFile("Sloop"))};
+    b.cmdSaveShip->click();
+    EXPECT_TRUE(fs::exists(shipFile("Sloop.shp")));
+    EXPECT_EQ(dialogs.confirmsAsked.size(), 3u);
+}
+
+TEST_F(ShipBuilderTest, ANameIsUsedExactlyAsChosen) {
+    fillEmptyBoxes();
+    std::ofstream(shipFile("foo.shp")) << "keep";
+    dialogs.fileAnswers = {qpath(shipFile("Foo"))};
+    b.cmdSaveShip->click();
+    EXPECT_TRUE(fs::exists(shipFile("Foo.shp")));
+    EXPECT_EQ(fs::file_size(shipFile("foo.shp")), 4u);
+    EXPECT_TRUE(dialogs.confirmsAsked.empty());
+
+    // Any name the platform allows is saved and loads again.
+    b.TextName->setText("Duellist");
+    dialogs.fileAnswers = {qpath(shipFile("Duel: Round 2"))};
+    b.cmdSaveShip->click();
+    ASSERT_TRUE(fs::exists(shipFile("Duel: Round 2.shp")));
+    b.TextName->setText("");
+    dialogs.fileAnswers = {qpath(shipFile("Duel: Round 2.shp"))};
+    b.cmdLoadShip->click();
+    EXPECT_EQ(b.TextName->text(), "Duellist");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Bare names with a separator or ".." are refused.
+    for (const char* bad : {"../Escape", "sub/Ship"}) {
+        dialogs.fileAnswers = {QString(bad)};
+        b.cmdSaveShip->click();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages.back().contains("cannot be used")) << bad;
+    }
+    EXPECT_FALSE(fs::exists(data.path() / "Escape.shp"));
 }
 
 }  // namespace
