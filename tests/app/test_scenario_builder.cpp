@@ -536,3 +536,232 @@ TEST_F(ScenarioBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const fs::path& p) {
+    std::vector<uint8_t> b;
+    EXPECT_TRUE(recio::readFileBytes(p, b)) << p;
+    return b;
+}
+
+struct ShippedScenarioTest : ScenarioBuilderTest {
+    void SetUp() override {
+        if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+        for (const char* sub : {"Ships", "Bmps/MapElements", "Scenarios"})
+            for (const auto& e : fs::directory_iterator(shippedFolder() / sub))
+                copyShipped(data.path(), sub, e.path().filename().string());
+    }
+    fs::path scenario(const std::string& name) const { return data.path() / "Scenarios" / name; }
+    void load(ScenarioBuilder& b, const std::string& name) {
+        dialogs.fileAnswers.push_back(qpath(scenario(name)));
+        b.cmdLoad->click();
+    }
+};
+
+TEST_F(ShippedScenarioTest, EveryShippedScenarioLoadedAndSavedUnchangedGivesTheSameBytes) {
+    auto b = open();
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Scenarios")) {
+        const std::string name = e.path().filename().string();
+        load(*b, name);
+        fs::remove(scenario("Copy.scn"));
+        ASSERT_TRUE(saveAs(*b, "Copy.scn")) << name;
+        EXPECT_EQ(fileBytes(scenario("Copy.scn")), fileBytes(e.path())) << name;
+        // Saved over itself, it stays as it was.
+        dialogs.fileAnswers.push_back(qpath(scenario(name)));
+        dialogs.confirmAnswers.push_back(true);
+        b->cmdSave->click();
+        EXPECT_EQ(fileBytes(scenario(name)), fileBytes(e.path())) << name;
+        ++n;
+    }
+    EXPECT_EQ(n, 9);
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
+}
+
+TEST_F(ShippedScenarioTest, OneEditedFieldChangesOnlyItsOwnBytes) {
+    const auto original = fileBytes(scenario("Convoy to Meridian.scn"));
+    ScenarioRecord r;
+    ASSERT_TRUE(readScenarioFile(scenario("Convoy to Meridian.scn"), r));
+    auto b = open();
+    const QString sameLength(static_cast<int>(r.ShipSlots[2].ShipName.size()), 'Q');
+    const struct { std::function<void()> edit; size_t bytes; const char* what; } edits[] = {
+        {[&] { b->ShipNameText[2]->setText(sameLength); }, r.ShipSlots[2].ShipName.size(), "ship name"},
+        {[&] { choose(b->cmbFacing[1], r.ShipSlots[1].Facing == 6 ? "5" : "6"); }, 1, "heading"},
+        {[&] {
+             dialogs.colourAnswers.push_back(QColor(1, 2, 3));
+             QTest::mouseClick(b->labSideColor[1], Qt::LeftButton);
+         },
+         3, "side colour"},
+    };
+    for (const auto& e : edits) {
+        load(*b, "Convoy to Meridian.scn");
+        e.edit();
+        fs::remove(scenario("Edited.scn"));
+        ASSERT_TRUE(saveAs(*b, "Edited.scn")) << e.what;
+        const auto now = fileBytes(scenario("Edited.scn"));
+        ASSERT_EQ(now.size(), original.size()) << e.what;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != original[i]) at.push_back(i);
+        ASSERT_FALSE(at.empty()) << e.what;
+        EXPECT_LT(at.back() - at.front(), e.bytes) << e.what;
+    }
+}
+
+TEST_F(ScenarioBuilderTest, ObjectiveFlagsStayAsLoadedUntilTheSlotLosesItsSide) {
+    shipClass("Alpha", 1, 1);
+    ScenarioRecord r;
+    for (auto& s : r.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    for (int i = 0; i < 3; ++i) r.ShipSlots[i] = {"Alpha", "S", uint8_t(1 + i % 2), uint8_t(4 * i), 0, 1, "C", 0, 0, 0};
+    r.ShipSlots[0].PrimaryFlag = 1;
+    r.ShipSlots[1].UniqueFlag = 1;
+    r.ShipSlots[2].EscapeFlag = 1;
+    r.ShipSlots[2].PrimaryFlag = 7;  // not 1, so no flag in play, but kept
+    ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "flags.scn", r));
+
+    auto b = open();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "flags.scn"));
+    b->cmdLoad->click();
+    ASSERT_TRUE(saveAs(*b, "kept.scn"));
+    EXPECT_EQ(fileBytes(data.path() / "Scenarios" / "kept.scn"), fileBytes(data.path() / "Scenarios" / "flags.scn"));
+    ScenarioRecord back;
+
+    // Row 2 loses its side: its flags go, and choosing a side again does not bring them back.
+    choose(b->cmbSide[1], "0");
+    choose(b->cmbSide[1], "2");
+    ASSERT_TRUE(saveAs(*b, "lost.scn"));
+    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "lost.scn", back));
+    EXPECT_EQ(back.ShipSlots[1].UniqueFlag, 0);
+    EXPECT_EQ(back.ShipSlots[0].PrimaryFlag, 1);
+    EXPECT_EQ(back.ShipSlots[2].EscapeFlag, 1);
+
+    // CLEAR starts without objectives, even from an empty scenario that has some.
+    ScenarioRecord blank = r;
+    ASSERT_TRUE(writeScenarioFile(data.path() / "System" / "Blank.scn", blank));
+    dialogs.confirmAnswers = {true};
+    b->cmdClear->click();
+    for (const auto& s : g.ScenarioData.ShipSlots) EXPECT_TRUE(!s.PrimaryFlag && !s.UniqueFlag && !s.EscapeFlag);
+
+    // So does a freshly opened builder.
+    g.ScenarioData = r;
+    auto fresh = open();
+    for (const auto& s : g.ScenarioData.ShipSlots) EXPECT_TRUE(!s.PrimaryFlag && !s.UniqueFlag && !s.EscapeFlag);
+}
+
+TEST_F(ScenarioBuilderTest, EntriesAddedForOneFileAreGoneAfterTheNextLoadOrClear) {
+    picture("Moon.bmp");
+    ScenarioRecord odd;
+    for (auto& s : odd.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    odd.ShipSlots[4].Facing = 9;
+    odd.MapElementSlots[0] = {0, 2, 2, false, false, "Lost.bmp"};
+    ScenarioRecord plain;
+    for (auto& s : plain.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "odd.scn", odd));
+    ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "plain.scn", plain));
+    ASSERT_TRUE(writeScenarioFile(data.path() / "System" / "Blank.scn", plain));
+
+    auto b = open();
+    auto offered = [](const QComboBox* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        return items;
+    };
+    const QStringList headings = offered(b->cmbFacing[4]), pictures = offered(b->cmbMapElementFilename);
+    for (int clear = 0; clear < 2; ++clear) {
+        dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "odd.scn"));
+        b->cmdLoad->click();
+        EXPECT_EQ(b->cmbFacing[4]->currentText(), "9");
+        EXPECT_EQ(b->cmbMapElementFilename->currentText(), "Lost.bmp");
+        if (clear) {
+            dialogs.confirmAnswers = {true};
+            b->cmdClear->click();
+        } else {
+            dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "plain.scn"));
+            b->cmdLoad->click();
+        }
+        EXPECT_EQ(offered(b->cmbFacing[4]), headings);
+        EXPECT_EQ(offered(b->cmbMapElementFilename), pictures);
+        EXPECT_EQ(pictures, (QStringList{"NONE", "Moon.bmp"}));
+    }
+}
+
+TEST_F(ScenarioBuilderTest, TextsAreKeptAsReadWithTheirLineBreaksAndLength) {
+    ScenarioRecord r;
+    for (auto& s : r.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
+    r.ScenarioDescription = "Unix\nMac\rWindows\r\nEnd\n";
+    r.ScenarioName = std::string(40000, 't');
+    r.ShipSlots[3].CaptName = "Tab\there";
+    ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "texts.scn", r));
+    auto b = open();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "texts.scn"));
+    b->cmdLoad->click();
+    ASSERT_TRUE(saveAs(*b, "texts2.scn"));
+    EXPECT_EQ(fileBytes(data.path() / "Scenarios" / "texts2.scn"), fileBytes(data.path() / "Scenarios" / "texts.scn"));
+
+    // An edited description is written with Windows line breaks.
+    b->txtScenDescription->setPlainText("One\nTwo");
+    ASSERT_TRUE(saveAs(*b, "texts3.scn"));
+    ScenarioRecord back;
+    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "texts3.scn", back));
+    EXPECT_EQ(back.ScenarioDescription, "One\r\nTwo");
+    EXPECT_EQ(back.ScenarioName, r.ScenarioName);
+}
+
+TEST_F(ScenarioBuilderTest, SaveAddsTheScenarioExtensionAndAsksAboutThatFile) {
+    auto b = open();
+    const fs::path folder = data.path() / "Scenarios";
+    dialogs.fileAnswers = {qpath(folder / "My Battle")};
+    b->cmdSave->click();
+    EXPECT_TRUE(fs::exists(folder / "My Battle.scn"));
+    EXPECT_FALSE(fs::exists(folder / "My Battle"));
+    EXPECT_TRUE(dialogs.confirmsAsked.empty());
+
+    // The same name again: the question is about "My Battle.scn"; declining shows the dialog again.
+    const auto before = fileBytes(folder / "My Battle.scn");
+    b->txtScenName->setText("Changed");
+    dialogs.fileAnswers = {qpath(folder / "My Battle"), std::nullopt};
+    dialogs.confirmAnswers = {false};
+    b->cmdSave->click();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.confirmsAsked[0],
+              std::make_pair(QString("My Battle.scn already exists.\nDo you want to replace it?"), QString("Korvan")));
+    EXPECT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(fileBytes(folder / "My Battle.scn"), before);
+
+    // Names are used as chosen: "foo.scn" is not replaced by a save as "Foo.scn".
+    std::ofstream(folder / "foo.scn") << "keep";
+    dialogs.fileAnswers = {qpath(folder / "Foo.scn")};
+    b->cmdSave->click();
+    EXPECT_TRUE(fs::exists(folder / "Foo.scn"));
+    EXPECT_EQ(fs::file_size(folder / "foo.scn"), 4u);
+
+    // A name with a colon is saved and loads again.
+    dialogs.fileAnswers = {qpath(folder / "Duel: Round 2")};
+    b->cmdSave->click();
+    ASSERT_TRUE(fs::exists(folder / "Duel: Round 2.scn"));
+    b->txtScenName->setText("other");
+    dialogs.fileAnswers = {qpath(folder / "Duel: Round 2.scn")};
+    b->cmdLoad->click();
+    EXPECT_EQ(b->txtScenName->text(), "Changed");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ScenarioBuilderTest, MessageBoxesCarryTheApplicationsTitle) {
+    auto b = open();
+    b->Text3[0]->setText("1");
+    dialogs.fileAnswers.clear();
+    b->cmdSave->click();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "absent.scn"));
+    b->cmdLoad->click();
+    b->txbMapElementXPos->setText("99");
+    leave(b->txbMapElementXPos);
+    ASSERT_EQ(dialogs.messageTitles.size(), 3u);
+    for (const QString& t : dialogs.messageTitles) EXPECT_EQ(t, "Korvan");
+    dialogs.confirmAnswers = {false, false};
+    b->cmdClear->click();
+    b->cmdExit->click();
+    for (const auto& asked : dialogs.confirmsAsked) EXPECT_EQ(asked.second, "Korvan");
+}
+
+}  // namespace
