@@ -148,6 +148,22 @@ TEST(RecordWriter, AFolderWithoutRoomForTheTemporaryFileIsReported) {
     EXPECT_EQ(contents(p), old);
 }
 
+// In a folder with the sticky bit, a file of another user may be written but
+// not replaced: the rename fails, and the message gives the rename's reason.
+TEST(RecordWriter, AFailedRenameSaysWhyAndLeavesNoTemporaryFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a file owned by another user, which only root can set up";
+    TempDataFolder tmp;
+    const Bytes old = pattern(300, 7);
+    const fs::path p = sharedFile(tmp, "Others.shp", old, 0666, false);
+    ::chmod(p.parent_path().c_str(), 01777);
+    const WriteResult r = writeAsOrdinaryUser(p, recio::toBytes(ShipFileRecord{}));
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot replace the file " + p.string() + ": Operation not permitted.");
+    EXPECT_EQ(contents(p), old);
+    EXPECT_EQ(entries(p.parent_path()), std::vector<std::string>{"Others.shp"});
+}
+
 TEST(RecordWriter, FailuresNameTheFileAndTheSystemsReason) {
     TempDataFolder tmp;
     const Bytes image = recio::toBytes(ShipFileRecord{});
