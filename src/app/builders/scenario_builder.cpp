@@ -690,7 +690,7 @@ void ScenarioBuilder::fillRecordFromScreen() {
         m.BlocksWeaponsFlag = e.BlocksWeaponsFlag;
         m.FileName = e.FileName;
     }
-    // The side colours follow the colour boxes as they change, with their top byte as read.
+    // SideColor already holds what the colour boxes show, each with its top byte as read.
     r.ReservedByte = 0;
 }
 
