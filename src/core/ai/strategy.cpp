@@ -62,7 +62,7 @@ bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName, c
         error = "there is no strategy slot " + std::to_string(byShipID);
     } else if (g.sStrategiesPath.empty()) {
         error = "the strategies folder is not known";
-    } else if (const auto p = paths::safeJoin(g.sStrategiesPath, name); !p) {
+    } else if (const auto p = paths::safeJoinExact(g.sStrategiesPath, name); !p) {
         error = "the name cannot be used for a file";
     } else {
         const StrategyRecord copy = g.Strategies[byShipID];
