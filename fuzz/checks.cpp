@@ -266,8 +266,9 @@ std::string turnEndProblem(const Game& g) {
             return who + " has power " + std::to_string(s.CurPower) + " above " + std::to_string(s.MaxPower);
         if (s.Status != 0) continue;
         ++inPlay[s.Side];
-        // A class built without power has none from the start.
-        if (s.CurHull < 1 || (s.CurPower < 1 && s.MaxPower > 0) || s.Casualties < 0 || s.Casualties > 99)
+        // A class built without hull or power has none from the start.
+        if ((s.CurHull < 1 && s.MaxHull > 0) || (s.CurPower < 1 && s.MaxPower > 0) || s.Casualties < 0 ||
+            s.Casualties > 99)
             return who + " is in play with hull " + std::to_string(s.CurHull) + ", power " + std::to_string(s.CurPower) +
                    ", casualties " + std::to_string(s.Casualties);
         if (s.AllocPwr < 0) return who + " has negative power left to allocate";
