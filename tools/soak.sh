@@ -18,7 +18,11 @@ jobs="${JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-# No per-test time limit: a long soak takes as long as it takes.
-KORVAN_SOAK_SEEDS="$seeds" KORVAN_SOAK_TURNS="$turns" \
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 0 -R 'Soak\.'
+# Each setting and shard runs as its own process, several at once, without a
+# time limit: a long soak takes as long as it takes.
+export KORVAN_SOAK_SEEDS="$seeds" KORVAN_SOAK_TURNS="$turns"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+bin=build-asan/bin/soak_tests
+"$bin" --gtest_list_tests | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}' |
+  xargs -P "$jobs" -I{} "$bin" --gtest_brief=1 --gtest_filter={}
+echo "soak passed: $seeds seeds, up to $turns turns"
