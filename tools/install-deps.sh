@@ -8,4 +8,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins \
   libgtest-dev libbenchmark-dev \
+  clang-14 libclang-rt-14-dev \
   fonts-dejavu-core fonts-dejavu-extra fonts-jura fonts-play fonts-liberation >/dev/null

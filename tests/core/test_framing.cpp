@@ -180,10 +180,18 @@ TEST(EndPoints, TargetsOffTheScreenGiveTheBorderTowardsThemWithoutADraw) {
         {"bottom, vertical", vertical(512, 384, 1500), 512, 767},
         {"top-left, nearer the top", line(512, 384, -300, -200, m5, 16), -16 / m5, 0},
         {"bottom-right, nearer the right", line(512, 384, 1200, 1000, m6, -74), 1023, 1023 * m6 - 74},
-        // Centres on the edge rows and columns count as off the screen.
+        // A centre exactly on an edge line, otherwise inside the screen, goes to
+        // its own edge rather than the top-left corner.
         {"on the left edge", line(512, 384, 0, 300, 84.0 / 512.0, 300), 0, 300},
         {"on the right edge", line(512, 384, 1023, 384, 0, 384), 1023, 384},
         {"on the top edge", line(512, 384, 612, 0, -3.84, 2350), 2350 / 3.84, 0},
+        // On an edge line but off the screen along the other axis: the rule of
+        // that axis alone, not a corner rule.
+        {"left edge line, above the screen", line(512, 384, 0, -200, 584.0 / 512.0, -200), 200 / (584.0 / 512.0),
+         0},
+        {"top edge line, left of the screen", line(512, 384, -300, 0, 384.0 / 812.0, 142), 0, 142},
+        {"right edge line, below the screen", line(512, 384, 1023, 1000, 616.0 / 511.0, -233),
+         1000 / (616.0 / 511.0), 767},
     };
     for (const auto& c : cases) {
         for (bool hit : {true, false}) {

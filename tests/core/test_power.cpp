@@ -34,7 +34,7 @@ TEST(PowerTransfer, MovementStepsDownByTheRatioAndRoundsTheSumOnce) {
         {5, 2, 1, 0, 3, 0, 0, 3},     // an odd amount with nothing left ends at 0
         {4, 2, 1, -3, 0, -3, 0, 0},   // negative power left: nothing moves
         {6, 0, 1, 20, 0, 20, 0, 0},   // ratio 0 buys nothing
-        {6, 2, 0, 20, 0, 20, 0, 0},
+        {6, 2, 0, 20, 3, 14, 6, 3},   // no moves per power: the power still goes to movement
         {0, 2, 1, 20, 7, 20, 0, 7},
     };
     for (const auto& c : cases) {
@@ -175,6 +175,17 @@ TEST(PowerLog, ShipWithNothingLogsOnlyMovement) {
     ShipClass& s = ShipFixture(g, 0).torp(2, 1, 4, 8).beam(2, 1, 5);
     s.subLogPowerAllocation();
     EXPECT_EQ(logTexts(s), std::vector<std::string>{"[POWR]Power allocation: 0 power allocated to movement"});
+}
+
+TEST(PowerLog, MovementBoughtAtNoMovesPerPowerIsLogged) {
+    Game g;
+    ShipClass& s = ShipFixture(g, 0).moveRatio(2, 0);
+    s.AllocPwr = 9;
+    s.TransferPwrToMovement(4);
+    EXPECT_EQ(s.MovementPoints, 0);
+    EXPECT_EQ(s.AllocPwr, 5);
+    s.subLogPowerAllocation();
+    EXPECT_EQ(logTexts(s), std::vector<std::string>{"[POWR]Power allocation: 4 power allocated to movement"});
 }
 
 // ---- Readiness and targets ----------------------------------------------------------

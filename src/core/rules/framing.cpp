@@ -99,9 +99,7 @@ bool fnIsTargetOnScreen(const Game& g, const ShotLine& l) {
 ScreenPoint fnBorderPointTowardsTarget(const Game& g, const ShotLine& l) {
     const double W1 = g.iScreenWidthPx - 1, H1 = g.iScreenHeightPx - 1;
     const double tx = l.tx, ty = l.ty;
-    // The edge rows and columns count as off the screen, so every target that is
-    // not on the screen meets at least one rule.
-    const bool left = tx <= 0, right = tx >= W1, top = ty <= 0, bottom = ty > H1;
+    const bool left = tx < 0, right = tx > W1, top = ty < 0, bottom = ty > H1;
     ScreenPoint p{0, 0};
     if (left) p = atX(g, l, 0);
     if (right) p = atX(g, l, W1);
@@ -111,6 +109,14 @@ ScreenPoint fnBorderPointTowardsTarget(const Game& g, const ShotLine& l) {
     if (right && bottom) p = std::fabs(H1 - ty) < std::fabs(W1 - tx) ? atY(g, l, H1) : atX(g, l, W1);
     if (left && bottom) p = std::fabs(H1 - ty) < std::fabs(tx) ? atX(g, l, 0) : atY(g, l, H1);
     if (right && top) p = std::fabs(ty) < std::fabs(W1 - tx) ? atX(g, l, W1) : atY(g, l, 0);
+    // A centre exactly on the left, right or top edge line with the other
+    // coordinate inside the screen meets none of the rules above; it gets the
+    // border point on its own edge instead of the screen's top-left corner.
+    if (!left && !right && !top && !bottom) {
+        if (tx == 0) p = atX(g, l, 0);
+        else if (tx == W1) p = atX(g, l, W1);
+        else if (ty == 0) p = atY(g, l, 0);
+    }
     return p;
 }
 

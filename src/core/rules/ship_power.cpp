@@ -23,8 +23,8 @@ int stepDownToFit(int amt, int ratio, int available) {
 // ---- Transfers ---------------------------------------------------------------
 
 void ShipClass::TransferPwrToMovement(uint8_t amt) {
-    // A ratio of 0 buys nothing (and would otherwise divide by zero).
-    if (MoveRatioPwr == 0 || MoveRatioMove == 0) return;
+    // No power ratio: the step-down could not end and nothing is bought.
+    if (MoveRatioPwr == 0) return;
     const int a = stepDownToFit(amt, MoveRatioPwr, AllocPwr);
     PwrToMove = num::wrapI16(PwrToMove + a);
     AllocPwr = num::wrapI16(AllocPwr - a);

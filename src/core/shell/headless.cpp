@@ -48,6 +48,7 @@ BattleResult RunBattle(const BattleSpec& spec) {
     while (result.turns < spec.maxTurns) {
         modGameSequence::subPlayTurn(g);
         ++result.turns;
+        if (spec.afterTurn) spec.afterTurn(g);
         if (g.bGameOver) break;
     }
     result.gameOver = g.bGameOver;

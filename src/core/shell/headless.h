@@ -19,6 +19,7 @@ struct BattleSpec {
     int maxTurns = 50;
     IComputerOpponent* opponent = nullptr;  // nullptr: the quiet opponent
     std::function<void(Game&)> adjust;      // runs after the default options are set, before set-up
+    std::function<void(const Game&)> afterTurn;  // sees the game after each turn played (also the last)
 };
 
 struct ShipReport {

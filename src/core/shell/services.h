@@ -137,11 +137,6 @@ public:
     virtual void subAI_AllocatePower(Game& /*g*/, uint8_t /*ship*/) {}
     virtual void subAI_MoveShip(Game& /*g*/, uint8_t /*ship*/) {}
     virtual int fnAI_AnnounceFire(Game& /*g*/, uint8_t /*ship*/) { return 0; }
-    // Put a ship back to the position saved at the phase start or after the
-    // first or second tried step of the movement search.
-    virtual void subResetToPhaseStart(Game& /*g*/, uint8_t /*ship*/) {}
-    virtual void subResetToSimStep1(Game& /*g*/, uint8_t /*ship*/) {}
-    virtual void subResetToSimStep2(Game& /*g*/, uint8_t /*ship*/) {}
 };
 
 // Ending the process (EXIT on the menu, EXIT GAME in the options screen).

@@ -1,0 +1,309 @@
+#include "checks.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "ai/computer_opponent.h"
+#include "ai/strategy.h"
+#include "files/record_io.h"
+#include "files/scenario_file.h"
+#include "files/ship_file.h"
+#include "files/strategy_file.h"
+#include "rules/hex.h"
+#include "shell/game.h"
+#include "shell/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace checks {
+namespace {
+
+fs::path& shippedFolder() {
+    static fs::path p;
+    return p;
+}
+
+// One scratch program folder per process, removed at exit. Kept in memory
+// (/dev/shm) where there is one: the checks write several files per input.
+struct Scratch {
+    fs::path root;
+    Scratch() {
+        std::error_code ec;
+        fs::path base = "/dev/shm";
+        if (!fs::is_directory(base, ec) || access(base.c_str(), W_OK) != 0) base = fs::temp_directory_path();
+        root = base / ("korvan-checks-" + std::to_string(getpid()));
+        fs::remove_all(root, ec);
+        for (const char* sub : {"Ships", "Scenarios", "Strategies", "Sounds", "Bmps", "System"})
+            fs::create_directories(root / sub);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+const fs::path& scratch() {
+    static Scratch s;
+    return s.root;
+}
+
+bool writeBytes(const fs::path& p, const uint8_t* data, size_t size) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+// A fresh path for the writer: it keeps the tail of a longer file it overwrites.
+fs::path freshPath(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    return p;
+}
+
+uint64_t hashBytes(const uint8_t* data, size_t size) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class Rec> std::string sameRecord(const Rec& a, const Rec& b, const std::string& what) {
+    std::string errA, errB;
+    const auto ba = recio::toBytes(a, &errA), bb = recio::toBytes(b, &errB);
+    if (!errA.empty()) return what + ": the record read cannot be written: " + errA;
+    if (ba != bb) return what + ": the record read back differs from the one written";
+    return {};
+}
+
+// A two-ship duel: slot 0 on side 1 at the top, slot 1 on side 2 below it.
+ScenarioRecord duel(const std::string& shipFile) {
+    ScenarioRecord r;
+    const uint8_t pos[2][3] = {{20, 24, 4}, {22, 34, 1}};
+    for (int i = 0; i < 2; ++i) {
+        auto& s = r.ShipSlots[i];
+        s.ShipFileName = shipFile;
+        s.ShipName = i == 0 ? "First" : "Second";
+        s.CaptName = "Captain";
+        s.SideNumber = static_cast<uint8_t>(i + 1);
+        s.Xpos = pos[i][0];
+        s.Ypos = pos[i][1];
+        s.Facing = pos[i][2];
+    }
+    for (int i = 2; i < 20; ++i) r.ShipSlots[i].ShipFileName = "NONE";
+    return r;
+}
+
+// Plays up to two turns with the computer on every side and checks every turn end.
+std::string playTwoTurns(const fs::path& program, const std::string& scenario, uint64_t seed,
+                         bool requireSetUp) {
+    ComputerOpponent ai;
+    std::string problem;
+    int turn = 0;
+    headless::BattleSpec spec;
+    spec.dataFolder = program;
+    spec.scenarioFile = scenario;
+    spec.seed = seed;
+    spec.maxTurns = 2;
+    spec.opponent = &ai;
+    spec.adjust = [seed](Game& g) {
+        g.optFivePhases = (seed & 1) != 0;
+        g.optEnableSkillPhase = (seed & 2) != 0;
+    };
+    spec.afterTurn = [&](const Game& g) {
+        ++turn;
+        if (problem.empty()) {
+            const std::string p = turnEndProblem(g);
+            if (!p.empty()) problem = "after turn " + std::to_string(turn) + ": " + p;
+        }
+    };
+    const auto result = headless::RunBattle(spec);
+    if (requireSetUp && !result.setUp)
+        return "the battle was not set up" + (result.messages.empty() ? std::string() : ": " + result.messages.back());
+    return problem;
+}
+
+void copyShippedFolder(const char* sub, const fs::path& to) {
+    std::error_code ec;
+    const fs::path from = shippedFolder() / sub;
+    if (!fs::is_directory(from, ec)) return;
+    fs::create_directories(to / sub, ec);
+    for (const auto& e : fs::directory_iterator(from, ec))
+        if (e.is_regular_file()) fs::copy_file(e.path(), to / sub / e.path().filename(), fs::copy_options::skip_existing, ec);
+}
+
+// A program folder with the shipped ships and strategies, for the battles.
+const fs::path& battleFolder() {
+    static const fs::path p = [] {
+        const fs::path root = scratch() / "battle";
+        std::error_code ec;
+        for (const char* sub : {"Ships", "Scenarios", "Strategies", "Sounds", "Bmps", "System"})
+            fs::create_directories(root / sub, ec);
+        copyShippedFolder("Ships", root);
+        copyShippedFolder("Strategies", root);
+        return root;
+    }();
+    return p;
+}
+
+// The first shipped ship class other than the placeholder, for the strategy duel.
+std::string shippedShip() {
+    std::error_code ec;
+    std::string best;
+    for (const auto& e : fs::directory_iterator(battleFolder() / "Ships", ec)) {
+        const std::string stem = e.path().stem().string();
+        if (e.path().extension() != ".shp" || stem == "PlaceholderForMissing") continue;
+        if (best.empty() || stem < best) best = stem;
+    }
+    return best;
+}
+
+}  // namespace
+
+void setShippedData(const fs::path& programFolder) { shippedFolder() = programFolder; }
+const fs::path& shippedData() { return shippedFolder(); }
+
+std::string shipFile(const uint8_t* data, size_t size) {
+    const fs::path& root = scratch();
+    const fs::path in = root / "Ships" / "Fuzzed.shp";
+    if (!writeBytes(in, data, size)) return "cannot write the input file";
+
+    ShipFileRecord read;
+    if (!recio::readRecordFile(in, read)) return "the ship file could not be read";
+    std::string error;
+    const fs::path out = freshPath(root / "Ships" / "Written.shp");
+    if (!recio::writeRecordFile(out, read, &error)) return "the ship record read cannot be written: " + error;
+    ShipFileRecord again;
+    if (!recio::readRecordFile(out, again)) return "the written ship file could not be read";
+    if (std::string p = sameRecord(read, again, "ship file"); !p.empty()) return p;
+
+    // The game's own reader: a ship set up from the file, then a duel of two of them.
+    {
+        Game g;
+        g.SetProgramFolder(root);
+        std::string name = "Fuzzed";
+        g.Ships[0].SetupShip(0, name, 0, 0, 20, 24, 4);
+        if (name != "Fuzzed") return "a readable ship file was taken for a missing one";
+    }
+    if (!writeScenarioFile(freshPath(root / "Scenarios" / "ShipDuel.scn"), duel("Fuzzed"), &error))
+        return "cannot write the duel scenario: " + error;
+    return playTwoTurns(root, "ShipDuel.scn", hashBytes(data, size), true);
+}
+
+std::string scenarioFile(const uint8_t* data, size_t size) {
+    const fs::path& root = scratch();
+    const fs::path in = root / "Scenarios" / "Fuzzed.scn";
+    if (!writeBytes(in, data, size)) return "cannot write the input file";
+
+    ScenarioRecord read;
+    if (!readScenarioFile(in, read)) return "the scenario file could not be read";
+    std::string error;
+    const fs::path out = freshPath(root / "Scenarios" / "Written.scn");
+    if (!writeScenarioFile(out, read, &error)) return "the scenario record read cannot be written: " + error;
+    ScenarioRecord again;
+    if (!readScenarioFile(out, again)) return "the written scenario file could not be read";
+    return sameRecord(read, again, "scenario file");
+}
+
+std::string strategyFile(const uint8_t* data, size_t size) {
+    const fs::path& root = scratch();
+    if (!writeBytes(root / "Strategies" / "Fuzzed.str", data, size)) return "cannot write the input file";
+
+    Game g;
+    g.SetProgramFolder(root);
+    modMainModule::subReadStrategyFile(g, 0, "Fuzzed");
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    const std::string bred = modMainModule::fnBredStrategyFileName("Fuzzed", when);
+    freshPath(root / "Strategies" / bred);
+    if (!modMainModule::subWriteStrategyFile(g, 0, "Fuzzed", when)) return "the strategy record read cannot be written";
+    modMainModule::subReadStrategyFile(g, 1, bred.substr(0, bred.size() - 4));
+    if (std::string p = sameRecord(g.Strategies[0], g.Strategies[1], "strategy file"); !p.empty()) return p;
+
+    // Every ship of a shipped duel reads this file as its strategy.
+    if (shippedFolder().empty()) return {};
+    const fs::path& program = battleFolder();
+    const std::string ship = shippedShip();
+    if (ship.empty()) return {};
+    if (!writeBytes(program / "Strategies" / "default.str", data, size)) return "cannot write the strategy file";
+    std::string error;
+    if (!writeScenarioFile(freshPath(program / "Scenarios" / "StrategyDuel.scn"), duel(ship), &error))
+        return "cannot write the duel scenario: " + error;
+    return playTwoTurns(program, "StrategyDuel.scn", hashBytes(data, size), true);
+}
+
+std::string battle(const uint8_t* data, size_t size) {
+    const fs::path& program = battleFolder();
+    // The shipped default strategy (the strategy check may have replaced it).
+    {
+        std::error_code ec;
+        const fs::path shipped = shippedFolder() / "Strategies" / "default.str";
+        if (!shippedFolder().empty() && fs::exists(shipped, ec))
+            fs::copy_file(shipped, program / "Strategies" / "default.str", fs::copy_options::overwrite_existing, ec);
+    }
+    if (!writeBytes(program / "Scenarios" / "Fuzzed.scn", data, size)) return "cannot write the input file";
+    return playTwoTurns(program, "Fuzzed.scn", hashBytes(data, size), false);
+}
+
+std::string turnEndProblem(const Game& g) {
+    const int ships = g.byNumShips, sides = g.byNumSides;
+    if (ships > 20 || sides > 4) return "more ships or sides than a scenario holds";
+
+    int inPlay[4] = {};
+    for (int i = 0; i < ships; ++i) {
+        const ShipClass& s = g.Ships[i];
+        const std::string who = "ship " + std::to_string(i) + " (" + s.ShipName + ")";
+        if (s.Status != 0 && s.Status != 8) return who + " has status " + std::to_string(s.Status) + " at a turn end";
+        if (s.Side >= sides) return who + " is on side " + std::to_string(s.Side) + " of " + std::to_string(sides);
+        if (s.HasEscapedFlag && s.Status != 8) return who + " escaped but is still in play";
+        if (s.CurHull > s.MaxHull) return who + " has hull " + std::to_string(s.CurHull) + " above " + std::to_string(s.MaxHull);
+        if (s.CurPower > s.MaxPower)
+            return who + " has power " + std::to_string(s.CurPower) + " above " + std::to_string(s.MaxPower);
+        if (s.Status != 0) continue;
+        ++inPlay[s.Side];
+        // A class built without hull or power has none from the start.
+        if ((s.CurHull < 1 && s.MaxHull > 0) || (s.CurPower < 1 && s.MaxPower > 0) || s.Casualties < 0 ||
+            s.Casualties > 99)
+            return who + " is in play with hull " + std::to_string(s.CurHull) + ", power " + std::to_string(s.CurPower) +
+                   ", casualties " + std::to_string(s.Casualties);
+        if (s.AllocPwr < 0) return who + " has negative power left to allocate";
+        if (s.Xpos < 0 || s.Xpos > hex::kMaxX || s.Ypos < 0 || s.Ypos > hex::kMaxY)
+            return who + " is in play off the map at (" + std::to_string(s.Xpos) + ", " + std::to_string(s.Ypos) + ")";
+        if (s.Facing < 1 || s.Facing > 6) return who + " has facing " + std::to_string(s.Facing);
+        for (uint8_t sh = 0; sh < 6; ++sh)
+            if (s.GetShield(sh) < 0 || s.GetShield(sh) > s.GetMaxShieldPwr(sh) + 2)
+                return who + " has shield " + std::to_string(sh + 1) + " at " + std::to_string(s.GetShield(sh));
+    }
+    for (int i = 0; i < ships; ++i) {
+        const ShipClass& s = g.Ships[i];
+        if (s.Status == 8 && !s.HasEscapedFlag &&
+            (s.Xpos < 0 || s.Xpos > hex::kMaxX || s.Ypos < 0 || s.Ypos > hex::kMaxY))
+            return "ship " + std::to_string(i) + " left the map without escaping";
+    }
+
+    int sidesLeft = 0;
+    for (int side = 0; side < sides; ++side) {
+        const uint8_t left = g.bySideShipsLeft[side];
+        if (left != 255 && left != inPlay[side])
+            return "side " + std::to_string(side + 1) + " counts " + std::to_string(left) + " ships left but has " +
+                   std::to_string(inPlay[side]) + " in play";
+        if (left != 255 && left != 0) ++sidesLeft;
+        if (g.bSideEscaped[side] && !g.bGameOver) return "a side escaped but the game goes on";
+    }
+    if (!g.bGameOver && sidesLeft < 2) return "the game goes on with fewer than two sides";
+    if (g.bGameOver) {
+        const auto [winner, text] = headless::fnDetermineWinner(g);
+        if (winner >= sides) return "the winner is side " + std::to_string(winner + 1) + " of " + std::to_string(sides);
+        if (winner >= 0 && inPlay[winner] == 0 && !g.bSideEscaped[winner])
+            return "side " + std::to_string(winner + 1) + " wins without a ship left";
+        if (text.empty()) return "the game is over without a winner's text";
+    }
+    return {};
+}
+
+}  // namespace checks

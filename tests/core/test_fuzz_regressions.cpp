@@ -1,0 +1,77 @@
+// Replays every input the fuzz targets ever crashed on (fuzz/regressions/<check>/)
+// and the shipped files they start from, through the same checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "checks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Check = std::function<std::string(const uint8_t*, size_t)>;
+
+fs::path programFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+std::vector<uint8_t> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext = {}) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && (ext.empty() || e.path().extension() == ext)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void replay(const Check& check, const std::vector<fs::path>& files) {
+    for (const auto& f : files) {
+        const auto bytes = bytesOf(f);
+        EXPECT_EQ(check(bytes.data(), bytes.size()), "") << f;
+    }
+}
+
+struct FuzzReplay : ::testing::Test {
+    FuzzReplay() {
+        if (fs::exists(programFolder() / "System" / "Blank.scn")) checks::setShippedData(programFolder());
+    }
+    static fs::path regressions(const std::string& check) { return fs::path(KORVAN_FUZZ_REGRESSIONS) / check; }
+    static std::vector<fs::path> shipped(const std::string& folder, const std::string& ext) {
+        return filesIn(programFolder() / folder, ext);
+    }
+};
+
+}  // namespace
+
+TEST_F(FuzzReplay, ShipFiles) {
+    replay(checks::shipFile, filesIn(regressions("shipFile")));
+    replay(checks::shipFile, shipped("Ships", ".shp"));
+}
+
+TEST_F(FuzzReplay, ScenarioFiles) {
+    replay(checks::scenarioFile, filesIn(regressions("scenarioFile")));
+    replay(checks::scenarioFile, shipped("Scenarios", ".scn"));
+}
+
+TEST_F(FuzzReplay, StrategyFiles) {
+    replay(checks::strategyFile, filesIn(regressions("strategyFile")));
+    replay(checks::strategyFile, shipped("Strategies", ".str"));
+}
+
+TEST_F(FuzzReplay, Battles) {
+    replay(checks::battle, filesIn(regressions("battle")));
+    replay(checks::battle, shipped("Scenarios", ".scn"));
+}
