@@ -42,6 +42,7 @@ TEST_F(CardTest, EscOpensTheOptionsOnlyWhileTheCardHoldsTheFocus) {
     bool ran = false;
     shelltest::whenShown<BeginTurnCard>([&](BeginTurnCard& card) {
         ran = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card));
         QWidget* focused = QApplication::focusWidget();
         EXPECT_EQ(focused, card.cmdOk);
         QTest::keyClick(focused ? focused : &card, Qt::Key_Escape);
@@ -50,10 +51,10 @@ TEST_F(CardTest, EscOpensTheOptionsOnlyWhileTheCardHoldsTheFocus) {
 
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(6, 6));
         EXPECT_EQ(QApplication::focusWidget(), &card);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(&card, Qt::Key_Escape);
         EXPECT_EQ(screens.calls, std::vector<std::string>{"Options"});
         EXPECT_TRUE(card.isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(&card, Qt::Key_Return);
     });
     BeginTurnCard card(g);
     card.exec();
