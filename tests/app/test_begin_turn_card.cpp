@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -35,9 +36,21 @@ TEST_F(CardTest, TheCardNamesCaptainAndShipAndIsCentred) {
     EXPECT_EQ(card.cmdOk->text(), "OK");
 }
 
-TEST_F(CardTest, EnterClosesTheCardAndEscOpensTheOptionsFirst) {
+// The card opens with the focus on OK, where Esc does nothing; once the card
+// itself holds the focus (a click on it), Esc opens the options.
+TEST_F(CardTest, EscOpensTheOptionsOnlyWhileTheCardHoldsTheFocus) {
+    bool ran = false;
     shelltest::whenShown<BeginTurnCard>([&](BeginTurnCard& card) {
-        card.setFocus();
+        ran = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card));
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, card.cmdOk);
+        QTest::keyClick(focused ? focused : &card, Qt::Key_Escape);
+        EXPECT_TRUE(screens.calls.empty());
+        EXPECT_TRUE(card.isVisible());
+
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(QApplication::focusWidget(), &card);
         QTest::keyClick(&card, Qt::Key_Escape);
         EXPECT_EQ(screens.calls, std::vector<std::string>{"Options"});
         EXPECT_TRUE(card.isVisible());
@@ -45,6 +58,8 @@ TEST_F(CardTest, EnterClosesTheCardAndEscOpensTheOptionsFirst) {
     });
     BeginTurnCard card(g);
     card.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(card.result(), 0);
     EXPECT_EQ(clicks(1), 0) << "the caller plays the closing click";
 }
 

@@ -11,6 +11,9 @@
 #include "shell_test_support.h"
 #include "support/battle_support.h"
 #include "app/shell/controller_screen.h"
+#include "ai/default_strategy.h"
+#include "ai/strategy.h"
+#include "files/record_io.h"
 
 namespace {
 
@@ -154,25 +157,125 @@ TEST_F(OuterLoopTest, ExitOnTheMenuEndsTheProcessAtOnce) {
     EXPECT_TRUE(dialogs.confirmsAsked.empty());
 }
 
-TEST_F(OuterLoopTest, TheBreedingRunAsksBeforeWritingTheStrategyFile) {
-    std::vector<std::pair<int, std::string>> written;
-    sequence.subSetupBreedingRound = [&](Game& game) {
-        ++game.iBreedRound;
-        steps.push_back("breed");
-        return true;
+// Breeding chosen in the chooser: the real set-up, a battle in which only the
+// first ship fires, the real scoring, OK, and one strategy file.
+TEST_F(OuterLoopTest, ABreedingGameWritesOneStrategyFileWithTheMutatedRecord) {
+    auto hawk = TestShipRecord(30, 20);
+    hawk.IconName = "Hawk";
+    WriteShipFile(data.path(), "Hawk", hawk);
+    WriteShipFile(data.path(), "Target", TestShipRecord(10, 5));
+    auto rec = EmptyScenario();
+    rec.ShipSlots[0] = ShipSlot("Hawk", 1, 20, 10, 5, "Hunter");
+    rec.ShipSlots[1] = ShipSlot("Target", 2, 20, 18, 2, "Prey");
+    WriteScenario(data.path(), "duel.scn", rec);
+    StrategyRecord file = modAI_Strategy::fnDefaultStrategy();
+    file.InitMoveLower = 2;
+    file.InitMoveUpper = 6;
+    file.FavShield[3] = 5;
+    file.FavForeOrAft = 4;
+    ASSERT_TRUE(recio::writeRecordFile(data.path() / "Strategies" / "default.str", file));
+
+    ScriptedOpponent opponent;
+    opponent.onAllocate = [](Game& game, uint8_t s) {
+        if (s != 0) return;
+        auto& ship = game.Ships[s];
+        ship.AllocPwr = static_cast<int16_t>(ship.CurPower + ship.SkillBonus_Power);
+        ship.TransferPwrToBeam(5, 0);
+        ship.TransferPwrToTorp(0);
     };
-    sequence.subScoreBreedingRound = [&](Game& game) { game.byBredShip = 0; steps.push_back("score"); };
-    sequence.subWriteStrategyFile = [&](Game&, uint8_t slot, const std::string& base) { written.emplace_back(slot, base); };
+    opponent.onFire = [](Game& game, uint8_t s) {
+        game.Ships[s].IsFiring = s == 0;
+        game.Ships[s].WeaponTargetID = 1;
+        return s == 0 ? 1 : 0;
+    };
+    g.svc.ai = &opponent;
+
+    GameSequence real = StartForm::standardSequence();
+    int turns = 0;
+    real.subPlayTurn = [&, play = real.subPlayTurn](Game& game) {
+        ASSERT_LT(++turns, 100) << "the battle does not end";
+        play(game);
+    };
+    // The scoring runs as built; the dice pick the parent and force three mutations.
+    ScriptedRandom mutation{0, 0, 1, 99, 0, 3, 1, 99, 0, 0};
+    real.subScoreBreedingRound = [&, score = real.subScoreBreedingRound](Game& game) {
+        ScriptGuard guard(game, mutation);
+        score(game);
+    };
+    StartForm start(env, real);
+    start.Load(QString::fromStdString(data.path().string()));
+    dialogs.confirmAnswers = {true};
+    beginGame(2);
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_EQ(process.ends, 1);
+    EXPECT_EQ(g.Ships[0].Controller, 0);
+    EXPECT_EQ(g.Ships[1].Status, 8);
+    EXPECT_EQ(mutation.left(), 0u);
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Completed 0 rounds. Press OK to write a strategy file.");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    std::vector<std::filesystem::path> bred;
+    for (const auto& e : std::filesystem::directory_iterator(data.path() / "Strategies"))
+        if (e.path().filename() != "default.str") bred.push_back(e.path());
+    ASSERT_EQ(bred.size(), 1u);
+    const std::string name = bred[0].filename().string();
+    EXPECT_EQ(name.rfind("Hawk_Bred", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("Hawk_Bred20240102_030405.str").size()) << name;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(recio::readFileBytes(bred[0], bytes));
+    ASSERT_EQ(bytes.size(), 86u);
+
+    StrategyRecord want = file;
+    modMainModule::subSetDefaultStrategyWeights(want);
+    want.InitMoveLower = 3;  // raised, still below the upper
+    want.FavShield[3] = 0;   // 5 raised wraps to 0
+    want.FavForeOrAft = 3;   // lowered
+    EXPECT_EQ(bytes, recio::toBytes(want));
+}
+
+// With no ship left there is nothing to breed: the box says so and no file is written.
+TEST_F(OuterLoopTest, ABreedingGameWithoutSurvivorsWritesNoFile) {
+    sequence.subScoreBreedingRound = [&](Game& game) {
+        steps.push_back("score");
+        game.byBredShip = 255;
+    };
+    sequence.subWriteStrategyFile = [&](Game&, uint8_t, const std::string&) { steps.push_back("write"); };
     StartForm start(env, sequence);
     start.Load(QString::fromStdString(data.path().string()));
-    g.byGameMode = 2;
-    g.Ships[0].IconName = "Hawk";
     turnsToPlay = 1;
-    // A breeding pass always goes on (the loop owns when it stops).
+    beginGame(2);
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"setup", "turn", "score"}), steps);
+    EXPECT_TRUE(dialogs.confirmsAsked.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "Completed 0 rounds. No ship survived, so no strategy file will be written.");
+    EXPECT_EQ(process.ends, 1);
+}
+
+// A breeding game whose scenario is refused goes back to the menu like any other;
+// the next pass is an ordinary one.
+TEST_F(OuterLoopTest, ARefusedBreedingScenarioGoesBackToTheMenu) {
+    WriteScenario(data.path(), "duel.scn", EmptyScenario());  // no ship: cannot be played
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = sequence.subPlayTurn;
+    real.subScoreBreedingRound = [&](Game&) { steps.push_back("score"); };
+    StartForm start(env, real);
+    start.Load(QString::fromStdString(data.path().string()));
+    beginGame(2);
     EXPECT_TRUE(start.RunPass());
-    EXPECT_EQ((std::vector<std::string>{"breed", "turn", "score"}), steps);
-    EXPECT_EQ(g.iBreedMaxRounds, 20);
-    EXPECT_EQ(process.ends, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("This scenario cannot be played"));
+    bool menuShown = false;
+    whenShown<MainMenu>([&](MainMenu& m) {
+        menuShown = true;
+        QTest::mouseClick(m.cmdExit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(start.RunPass());
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(steps.empty());  // no turn, no scoring
+    EXPECT_TRUE(dialogs.confirmsAsked.empty());
+    EXPECT_EQ(process.ends, 1);
 }
 
 TEST_F(OuterLoopTest, ABreedingGameChosenFromTheMenuEndsWithTheClosingQuestion) {

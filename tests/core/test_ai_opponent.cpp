@@ -1,6 +1,7 @@
 // The computer opponent as the turn sequence uses it, in the headless runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -56,6 +57,45 @@ TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
         EXPECT_TRUE(anyLine(ship, " power allocated to torpedo 1")) << ship.shipName;
         EXPECT_TRUE(anyLine(ship, " power allocated to shield 2")) << ship.shipName;
         EXPECT_TRUE(anyLine(ship, "[FIRE]Firing at ")) << ship.shipName;
+    }
+}
+
+// A default strategy file of any content is played as written, without a crash.
+TEST(ComputerOpponent, StrategyFilesOfAnyContentArePlayed) {
+    for (const uint8_t fillByte : {uint8_t{0}, uint8_t{255}, uint8_t{16}, uint8_t{6}}) {
+        TempDataFolder data;
+        WriteShipFile(data.path(), "Cruiser", TestShipRecord(30, 20));
+        WriteShipFile(data.path(), "Frigate", TestShipRecord(20, 14));
+        auto r = EmptyScenario();
+        r.ShipSlots[0] = ShipSlot("Cruiser", 1, 20, 10, 5, "Resolute", "Hale");
+        r.ShipSlots[1] = ShipSlot("Frigate", 2, 20, 14, 2, "Swift", "Moro");
+        WriteScenario(data.path(), "Duel.scn", r);
+        std::vector<uint8_t> bytes(86, fillByte);
+        std::FILE* f = std::fopen((data.path() / "Strategies" / "default.str").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+
+        ComputerOpponent ai;
+        headless::BattleSpec spec;
+        spec.dataFolder = data.path();
+        spec.scenarioFile = "Duel.scn";
+        spec.seed = 5;
+        spec.maxTurns = 3;
+        spec.opponent = &ai;
+        const auto result = headless::RunBattle(spec);
+        SCOPED_TRACE(::testing::Message() << "every byte " << int(fillByte));
+        ASSERT_TRUE(result.setUp);
+        EXPECT_GE(result.turns, 1);
+        // An all-0 record's closing draws do nothing: the speed is only the 0..1 purchase
+        // of its speed range (an upper bound of 0 reads as 1).
+        for (const auto& ship : result.ships)
+            if (fillByte == 0)
+                for (const auto& l : ship.log)
+                    if (l.find("power allocated to movement") != std::string::npos)
+                        EXPECT_TRUE(l.find(": 0 power allocated to movement") != std::string::npos ||
+                                    l.find(": 1 power allocated to movement") != std::string::npos)
+                            << l;
     }
 }
 

@@ -424,9 +424,9 @@ TEST(AiPower, PowerIsConservedAndNeverOverdrawn) {
         StrategyRecord st;
         std::vector<uint8_t> bytes(86);
         for (auto& b : bytes) b = static_cast<uint8_t>(pick(0, 255));
-        st = recio::fromBytes<StrategyRecord>(bytes);
-        st.InitMoveUpper = static_cast<uint8_t>(pick(0, 12));
-        modAI_Strategy::fnClampStrategy(st);
+        st = recio::fromBytes<StrategyRecord>(bytes);  // any byte values, as a file may hold them
+        if (round % 2 == 0) st.InitMoveUpper = static_cast<uint8_t>(pick(0, 12));
+        const bool ordered = st.InitMoveLower <= st.InitMoveUpper;
         g.Strategies[0] = st;
 
         const int available = std::max(s.CurPower + s.SkillBonus_Power, 0);
@@ -439,7 +439,65 @@ TEST(AiPower, PowerIsConservedAndNeverOverdrawn) {
             EXPECT_EQ(s.RealMovesForTurn, s.MovementPoints);
             for (uint8_t i = 0; i < s.Beams; ++i) EXPECT_LE(s.GetCurBeamPwr(i), s.GetBeamMaxPwr(i));
             for (uint8_t i = 0; i < 6; ++i) EXPECT_LE(s.GetShield(i), s.GetMaxShieldPwr(i));
-            EXPECT_LE(g.Strategies[0].InitMoveLower, g.Strategies[0].InitMoveUpper);
+            if (ordered) EXPECT_LE(g.Strategies[0].InitMoveLower, g.Strategies[0].InitMoveUpper);
         }
+    }
+}
+
+// Records as a file may hold them: codes outside the ranges place nothing and never index out of range.
+TEST(AiPower, AnAllZeroRecordBuysNoSpeedAndLeavesThePowerUnplaced) {
+    Game g;
+    ShipClass& s = plainShip(g, 18);
+    Scripted d(g, {}, 0);
+    subAI_AllocatePower(g, 0);
+    EXPECT_EQ(s.MovementPoints, 0);
+    EXPECT_EQ(spent(s), 0);
+    EXPECT_EQ(s.AllocPwr, 18);
+    EXPECT_EQ(countOf(d.script.asked, 19), 1000);
+}
+
+TEST(AiPower, OutOfRangeCodesPlaceNothing) {
+    struct Case {
+        uint8_t favBeamArc, favShield, action;
+        int beamPower, shieldPoints;  // beam 0 (one more point from the point-per-beam step) and all shields
+    };
+    for (const Case c : {Case{16, 1, 0, 1, 1}, Case{15, 6, 6, 2, 0}, Case{255, 255, 255, 2, 0}, Case{2, 5, 200, 2, 1}}) {
+        Game g;
+        ShipClass& s = plainShip(g, 30).beam(2, 1, 5).beam(1, 1, 5);
+        s.LetbyStatus_Beam(1, 3);
+        StrategyRecord& st = g.Strategies[0];
+        st.FavBeamArc = c.favBeamArc;
+        std::fill(std::begin(st.FavShield), std::end(st.FavShield), c.favShield);
+        st.FavShieldUnits = 1;
+        std::fill(std::begin(st.FavActions), std::end(st.FavActions), c.action);
+        Scripted d(g, {}, 0);
+        subAI_AllocatePower(g, 0);
+        SCOPED_TRACE(::testing::Message() << "arc " << int(c.favBeamArc) << " shield " << int(c.favShield) << " action "
+                                          << int(c.action));
+        EXPECT_EQ(s.GetCurBeamPwr(0), c.beamPower);
+        int shields = 0;
+        for (uint8_t i = 0; i < 6; ++i) shields += s.GetShield(i);
+        EXPECT_EQ(shields, c.shieldPoints);
+        EXPECT_EQ(s.MovementPoints, 0);
+        EXPECT_EQ(spent(s) + s.AllocPwr, 30);
+        EXPECT_EQ(countOf(d.script.asked, 19), 1 + 1000);  // one favoured shield, then every closing draw
+    }
+}
+
+TEST(AiPower, ExtremeSpeedRangesStayWithinThePower) {
+    struct Case { uint8_t lower, upper; int moves; };
+    // The speed draw spans nothing when the lower bound is above the upper one.
+    for (const Case c : {Case{255, 255, 20}, Case{9, 4, 9}, Case{0, 255, 20}}) {
+        Game g;
+        ShipClass& s = plainShip(g, 20);
+        g.Strategies[0].InitMoveLower = c.lower;
+        g.Strategies[0].InitMoveUpper = c.upper;
+        const int span = c.lower <= c.upper ? c.upper - c.lower : 0;
+        Scripted d(g, {static_cast<double>(span)}, 0);  // the highest speed the draw can give
+        subAI_AllocatePower(g, 0);
+        SCOPED_TRACE(::testing::Message() << int(c.lower) << ".." << int(c.upper));
+        EXPECT_EQ(s.MovementPoints, c.moves);
+        EXPECT_EQ(spent(s) + s.AllocPwr, 20);
+        EXPECT_EQ(d.script.asked.front(), span);
     }
 }

@@ -7,69 +7,6 @@
 
 namespace {
 
-struct CountingProcess : IProcess {
-    int ends = 0;
-    void EndProcess() override { ++ends; }
-};
-
-struct ShipChooser : IScreens {
-    std::string answer;
-    int asked = 0;
-    std::string ChooseBreedingShip() override {
-        ++asked;
-        return answer;
-    }
-};
-
-struct BreedingSetup : ::testing::Test {
-    TempDataFolder data;
-    Game g;
-    CountingProcess process;
-    ShipChooser chooser;
-    void SetUp() override {
-        g.SetProgramFolder(data.path());
-        g.svc.process = &process;
-        g.svc.screens = &chooser;
-        g.byGameMode = 2;
-    }
-};
-
-TEST_F(BreedingSetup, NoShipChosenEndsTheProcessAndSetsNothingUp) {
-    for (const std::string answer : {"", "Missing", "../Ships/Hawk"}) {
-        chooser.answer = answer;
-        process.ends = 0;
-        EXPECT_FALSE(modMainModule::subSetupBreedingRound(g)) << answer;
-        EXPECT_EQ(process.ends, 1) << answer;
-        EXPECT_EQ(g.iBreedRound, 0);
-    }
-}
-
-TEST_F(BreedingSetup, ARoundIsTenComputerShipsOnTwoSidesOfFive) {
-    WriteShipFile(data.path(), "Hawk");
-    chooser.answer = "Hawk";
-    ASSERT_TRUE(modMainModule::subSetupBreedingRound(g));
-    EXPECT_EQ(process.ends, 0);
-    EXPECT_EQ(g.byNumShips, 10);
-    EXPECT_EQ(g.byNumSides, 2);
-    EXPECT_EQ(g.bySideShipsLeft[0], 5);
-    EXPECT_EQ(g.bySideShipsLeft[1], 5);
-    EXPECT_EQ(g.iBreedRound, 1);
-    for (uint8_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(g.Ships[i].Status, 0);
-        EXPECT_EQ(g.Ships[i].Controller, 0);
-        EXPECT_EQ(g.Ships[i].Side, i / 5);
-    }
-    EXPECT_EQ(g.Ships[10].Status, 8);
-
-    // A later round asks nothing and plays the bred record.
-    g.byBredShip = 3;
-    g.Strategies[3].FavForeOrAft = 7;
-    ASSERT_TRUE(modMainModule::subSetupBreedingRound(g));
-    EXPECT_EQ(chooser.asked, 1);
-    EXPECT_EQ(g.iBreedRound, 2);
-    for (uint8_t i = 0; i < 10; ++i) EXPECT_EQ(g.Strategies[i].FavForeOrAft, 7);
-}
-
 struct BreedingScore : ::testing::Test {
     Game g;
     void ships(std::initializer_list<int> hulls) {

@@ -161,9 +161,7 @@ TEST_F(SetupFixture, DefaultStrategyKeepsItsFieldsAndGetsTheFixedWeights) {
 
     g.Strategies[5].InitMoveLower = 42;  // beyond the used slots: left alone
     ASSERT_EQ(setUp(TwoSides()), SetupResult::Ready);
-    StrategyRecord want = file;
-    modAI_Strategy::fnClampStrategy(want);  // favoured actions 0 read as 1
-    EXPECT_EQ(want.FavActions[0], 1);
+    StrategyRecord want = file;  // the favoured actions stay 0: draws that do nothing
     modMainModule::subSetDefaultStrategyWeights(want);
     EXPECT_EQ(want.BeamMult, 6);
     EXPECT_EQ(want.TorpMult, 15);

@@ -153,42 +153,28 @@ TEST(StrategyFile, NameIsLookedUpWithoutRegardToCase) {
     EXPECT_TRUE(sameRecord(g.Strategies[0], validRecord()));
 }
 
-TEST(StrategyFile, ValuesOutsideTheLimitsAreClampedOnReading) {
+TEST(StrategyFile, EveryByteIsKeptAsWritten) {
     TempDataFolder dir;
     Game g;
     g.SetProgramFolder(dir.path());
     StrategyRecord r = validRecord();
     r.FavShield[0] = 6;
     r.FavShield[19] = 255;
-    r.FavShield[20] = 99;
     r.FavActions[0] = 0;
     r.FavActions[7] = 6;
     r.FavActions[20] = 200;
     r.FavForeOrAft = 11;
     r.FavPoweredShieldInWpnArc = 250;
-    r.FavPoweredShield = 10;
     r.FavBeamArc = 16;
     r.InitMoveLower = 9;
     r.InitMoveUpper = 4;
     writeBytes(g.sStrategiesPath / "wild.str", recio::toBytes(r));
     modMainModule::subReadStrategyFile(g, 0, "wild");
-    const StrategyRecord& s = g.Strategies[0];
-    EXPECT_EQ(s.FavShield[0], 5);
-    EXPECT_EQ(s.FavShield[19], 5);
-    EXPECT_EQ(s.FavShield[20], 5);
-    EXPECT_EQ(s.FavShield[1], 1);
-    EXPECT_EQ(s.FavActions[0], 1);
-    EXPECT_EQ(s.FavActions[7], 5);
-    EXPECT_EQ(s.FavActions[20], 5);
-    EXPECT_EQ(s.FavActions[1], r.FavActions[1]);
-    EXPECT_EQ(s.FavForeOrAft, 10);
-    EXPECT_EQ(s.FavPoweredShieldInWpnArc, 10);
-    EXPECT_EQ(s.FavPoweredShield, 10);
-    EXPECT_EQ(s.FavBeamArc, 15);
-    EXPECT_EQ(s.InitMoveLower, 4);
-    EXPECT_EQ(s.InitMoveUpper, 4);
-    EXPECT_EQ(s.TorpOptLower, r.TorpOptLower);  // fields no rule reads stay as written
-    EXPECT_EQ(s.FinalRndMult, r.FinalRndMult);
+    EXPECT_EQ(recio::toBytes(g.Strategies[0]), recio::toBytes(r));
+
+    writeBytes(g.sStrategiesPath / "zero.str", std::vector<uint8_t>(86, 0));
+    modMainModule::subReadStrategyFile(g, 1, "zero");
+    EXPECT_EQ(recio::toBytes(g.Strategies[1]), std::vector<uint8_t>(86, 0));
 }
 
 TEST(StrategyFile, FailedWriteIsReported) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/window_hints.h"
 #include "app/screens/fonts.h"
 #include "app/display/map_scene.h"
 #include "app/display/paint_effects.h"
@@ -79,6 +80,7 @@ QString arcLetters(uint8_t code) {
 TacticalMap::TacticalMap(Game& g, PictureStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(g), store_(store) {
     setWindowTitle("Tactical");
+    windowhints::keepOutOfTaskBar(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     highlight_ = makeHighlightPicture();

@@ -5,6 +5,7 @@
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
+#include "app/screens/key_codes.h"
 #include "app/screens/map_phase_dialog.h"
 #include "shell/game.h"
 
@@ -35,7 +36,8 @@ BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_
 }
 
 void BeginTurnCard::keyDown(int keyCode, int /*shiftMask*/) {
-    if (keyCode == 27) g_.screens().Options();
+    // The card does not preview its button's keys: Esc counts only while the card itself has the focus.
+    if (keyCode == keys::kEscape && screenHoldsFocus()) g_.screens().Options();
 }
 
 void BeginTurnCard::paintBackdrop(QPainter& p) { p.fillRect(rect(), Qt::black); }

@@ -1,7 +1,8 @@
 #pragma once
 // dlgPrepareToAllocate, the BEGIN TURN card shown before a human ship's power
 // allocation (byAllocShip): the captain and the ship, and OK. Esc opens the
-// options screen. The caller plays the closing click.
+// options screen while the card itself has the focus. The caller plays the
+// closing click.
 #include <QLabel>
 
 #include "app/screens/modal_screen.h"

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "app/common/window_hints.h"
+
 namespace {
 QWidget* owner(QWidget* parent) {
     if (parent) return parent;
@@ -30,6 +32,7 @@ QString QtCommonDialog::toQtFilter(const QString& filter) {
 std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    windowhints::keepOutOfTaskBar(&d);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -40,6 +43,7 @@ std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
 std::optional<QString> QtCommonDialog::saveFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    windowhints::keepOutOfTaskBar(&d);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -56,10 +60,12 @@ std::optional<QColor> QtCommonDialog::chooseColour(const QColor& initial, const 
 bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
+    windowhints::keepOutOfTaskBar(&box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner(parent_));
+    windowhints::keepOutOfTaskBar(&box);
     box.exec();
 }

@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "app/common/colour.h"
+#include "app/common/window_hints.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 
@@ -10,6 +11,7 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("BackgroundForm");
     setWindowTitle("Korvan");
+    windowhints::keepOutOfTaskBar(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);

@@ -1,3 +1,4 @@
+#include "app/common/window_hints.h"
 #include "app/shell/controller_screen.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen
     setObjectName("frmSetControllers");
     setWindowTitle("SET CONTROLLERS");
     resize(1024, 768);
+    windowhints::fixedSingleBorder(this);
     setBackgroundPicture(widgets::screenPicture(g, "Controllers"));
 
     auto* title = new QLabel("SET CONTROLLERS", this);

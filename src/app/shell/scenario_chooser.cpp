@@ -1,3 +1,4 @@
+#include "app/common/window_hints.h"
 #include "app/shell/scenario_chooser.h"
 
 #include <QDir>
@@ -77,6 +78,7 @@ ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(p
     setObjectName("dlgChooseScenario");
     setWindowTitle("CHOOSE A SCENARIO");
     resize(1024, 768);
+    windowhints::fixedSingleBorder(this);
     setBackgroundPicture(widgets::screenPicture(g, "ScenarioChooser"));
 
     labHeader = new QLabel("CHOOSE A SCENARIO", this);

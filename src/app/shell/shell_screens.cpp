@@ -95,19 +95,6 @@ bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& t
     return env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString::fromStdString(title));
 }
 
-std::string ShellScreens::ChooseBreedingShip() {
-    ICommonDialog::FileRequest r;
-    r.title = "Choose a ship for breeding";
-    r.folder = widgets::qpath(env_.g.sShipsPath);
-    r.filter = "Ship Files (*.shp*)|*.shp";
-    const auto chosen = env_.dialogs.openFile(r);
-    if (!chosen || chosen->isEmpty()) return "";
-    // Only the name counts: the core looks it up in the ships folder.
-    const QString name = QFileInfo(*chosen).fileName();
-    if (!name.endsWith(".shp", Qt::CaseInsensitive) || name.size() <= 4) return "";
-    return name.left(name.size() - 4).toStdString();
-}
-
 void ShellScreens::Options() {
     OptionsScreen screen(env_);
     screen.exec();

@@ -38,7 +38,6 @@ public:
     void MessageBox(const std::string& text, const std::string& title = "") override;
     bool ConfirmOkCancel(const std::string& text, const std::string& title) override;
     void Options() override;
-    std::string ChooseBreedingShip() override;
     void ControllerScreen() override;
     NoHumansChoice NoHumansLeft() override;
     void ShowBackground() override;

@@ -23,7 +23,6 @@ GameSequence StartForm::standardSequence() {
     GameSequence s;
     s.subSetupGame = [](Game& g) { return modGameSequence::subSetupGame(g) == modGameSequence::SetupResult::Ready; };
     s.subPlayTurn = [](Game& g) { modGameSequence::subPlayTurn(g); };
-    s.subSetupBreedingRound = [](Game& g) { return modMainModule::subSetupBreedingRound(g); };
     s.subScoreBreedingRound = [](Game& g) { modMainModule::subScoreBreedingRound(g); };
     s.subWriteStrategyFile = [](Game& g, uint8_t slot, const std::string& baseName) {
         modMainModule::subWriteStrategyFile(g, slot, baseName);  // tells the player when it fails
@@ -58,11 +57,7 @@ bool StartForm::RunPass() {
     g.bReturnToMenu = false;
     g.bGameOver = false;
 
-    if (g.byGameMode == 2) {
-        g.bReturnToMenu = true;
-        g.iBreedMaxRounds = 20;
-        if (seq_.subSetupBreedingRound && !seq_.subSetupBreedingRound(g)) return false;  // no ship: the end
-    } else {
+    {
         g.ShowMovesFlag = true;
         g.ShowShipNamesFlag = true;
         g.ShowStatusBarsFlag = false;
@@ -83,9 +78,8 @@ bool StartForm::RunPass() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const bool ready = !seq_.subSetupGame || seq_.subSetupGame(g);
         background_.setLoadingVisible(false);
-        if (!ready) return endOfPass();  // the scenario was refused: back to the menu
+        if (!ready) return endOfPass();  // the scenario was refused: back to the menu, breeding included
     }
-    background_.setLoadingVisible(false);
 
     if (seq_.subPlayTurn) {
         do {
@@ -96,6 +90,7 @@ bool StartForm::RunPass() {
     winner_ = modOuterLoop::fnFindWinner(g);
     if (g.byGameMode == 2) {
         if (seq_.subScoreBreedingRound) seq_.subScoreBreedingRound(g);
+        return endOfBreeding();
     } else {
         EndGameScreen end(env_);
         end.labVictor->setText(QString::fromStdString(modOuterLoop::fnWinnerText(g, winner_)));
@@ -107,17 +102,24 @@ bool StartForm::RunPass() {
 bool StartForm::endOfPass() {
     Game& g = env_.g;
     if (g.bReturnToMenu) return true;
-    if (g.byGameMode != 2) {
-        g.process().EndProcess();
-        return false;
+    g.process().EndProcess();
+    return false;
+}
+
+// A breeding battle is the last game of the program: the closing box, the
+// strategy file on OK, the end.
+bool StartForm::endOfBreeding() {
+    Game& g = env_.g;
+    const std::string done = "Completed " + std::to_string(g.iBreedRound) + " rounds. ";
+    // Scoring picks no parent (255) when no ship survived: there is nothing to write.
+    if (g.byBredShip < 20) {
+        if (env_.dialogs.confirmOkCancel(QString::fromStdString(done + "Press OK to write a strategy file."), QString()) &&
+            seq_.subWriteStrategyFile)
+            seq_.subWriteStrategyFile(g, g.byBredShip, g.Ships[g.byBredShip].IconName);
+    } else {
+        env_.dialogs.message(QString::fromStdString(done + "No ship survived, so no strategy file will be written."),
+                             QString());
     }
-    if (g.iBreedRound < g.iBreedMaxRounds) return true;
-    const std::string text =
-        "Completed " + std::to_string(g.iBreedRound) + " rounds. Press OK to write a strategy file.";
-    // The bred slot's own record is written; with no parent (no ship survived) there is nothing to write.
-    if (env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString()) && seq_.subWriteStrategyFile &&
-        g.byBredShip < g.Ships.size())
-        seq_.subWriteStrategyFile(g, g.byBredShip, g.Ships[g.byBredShip].IconName);
     g.process().EndProcess();
     return false;
 }

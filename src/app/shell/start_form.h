@@ -3,6 +3,8 @@
 // options, data folders, explosion frames, ship picture slots); then the outer
 // loop runs one game per pass: main menu, [OBSERVE: options], loading and
 // set-up, turns until the game is over, the winner and the end-of-game screen.
+// A breeding game ends the program instead: scoring, the closing box and, on
+// OK, the strategy file.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,8 +18,7 @@ struct GameSequence {
     // True when the game is ready; false when the scenario was refused (back to the menu).
     std::function<bool(Game&)> subSetupGame;
     std::function<void(Game&)> subPlayTurn;
-    // The hidden breeding mode. Set-up gives false when it ended the process.
-    std::function<bool(Game&)> subSetupBreedingRound;
+    // The hidden breeding mode: scoring after the battle, and the closing write.
     std::function<void(Game&)> subScoreBreedingRound;
     std::function<void(Game&, uint8_t slot, const std::string& baseName)> subWriteStrategyFile;
 };
@@ -41,6 +42,7 @@ public:
 
 private:
     bool endOfPass();
+    bool endOfBreeding();
 
     ShellEnv& env_;
     GameSequence seq_;

@@ -1,38 +1,15 @@
 #include "ai/breeding.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "ai/default_strategy.h"
-#include "ai/strategy.h"
-#include "files/paths.h"
-#include "rules/assessments.h"
-#include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
-#include "shell/setup.h"
 
 namespace modMainModule {
 
 namespace {
 
-constexpr uint8_t kShipsPerSide = 5;
 constexpr uint8_t kNoParent = 255;
-
-bool shipFileUsable(const Game& g, const std::string& name) {
-    if (name.empty()) return false;
-    const auto p = paths::safeJoin(g.sShipsPath, name + ".shp");
-    return p && modMainModule::fnFileExists(*p);
-}
-
-// Start positions: side 1 in a column on the left, side 2 facing it on the right.
-void placeShip(uint8_t slot, uint8_t& x, uint8_t& y, uint8_t& facing) {
-    const uint8_t side = slot / kShipsPerSide;
-    const uint8_t row = slot % kShipsPerSide;
-    x = side == 0 ? 12 : 40;
-    y = static_cast<uint8_t>(22 + 4 * row);
-    facing = side == 0 ? 2 : 5;
-}
 
 // A whole number 0..n taken as a byte.
 uint8_t draw(Game& g, int n) { return static_cast<uint8_t>(g.fnRandom(n)); }
@@ -45,66 +22,6 @@ void stepDown(uint8_t& v) {
 }
 
 }  // namespace
-
-bool subSetupBreedingRound(Game& g) {
-    if (g.iBreedRound == 0) {
-        const std::string name = g.screens().ChooseBreedingShip();
-        if (!shipFileUsable(g, name)) {
-            g.process().EndProcess();
-            return false;
-        }
-        g.sBreedShipFile = name;
-    }
-
-    // The record bred last round, if any, is what every ship plays with now.
-    const bool haveBred = g.iBreedRound > 0 && g.byBredShip < g.Strategies.size();
-    const StrategyRecord bred = haveBred ? g.Strategies[g.byBredShip] : StrategyRecord{};
-
-    g.ScenarioData = ScenarioRecord{};
-    modGameSequence::subResetGameState(g);
-    for (auto& e : g.MapElements) e.Visible = false;
-
-    g.ResetShips();
-    g.byNumShips = 2 * kShipsPerSide;
-    g.byNumSides = 2;
-    g.bySideShipsLeft[0] = kShipsPerSide;
-    g.bySideShipsLeft[1] = kShipsPerSide;
-    for (uint8_t i = 0; i < 20; ++i) {
-        auto& ship = g.Ships[i];
-        ship.HasEscapedFlag = false;
-        if (i >= g.byNumShips) {
-            ship.Status = 8;
-            continue;
-        }
-        uint8_t x = 0, y = 0, facing = 1;
-        placeShip(i, x, y, facing);
-        std::string fileName = g.sBreedShipFile;
-        try {
-            ship.SetupShip(i, fileName, 0, static_cast<uint8_t>(i / kShipsPerSide), x, y, facing);
-        } catch (const std::runtime_error&) {
-            // The ship file went away and the placeholder is missing too.
-            modGameSequence::subAbandonShips(g);
-            g.process().EndProcess();
-            return false;
-        }
-        if (ship.Status == 0) ship.Controller = 0;
-    }
-
-    modGameSequence::subSeedSensorKnowledge(g);
-
-    for (uint8_t i = 0; i < g.byNumShips; ++i) {
-        if (haveBred) {
-            g.Strategies[i] = bred;
-            modAI_Strategy::fnClampStrategy(g.Strategies[i]);  // a mutation may leave lower above upper
-        } else {
-            subReadStrategyFile(g, i, "default");
-            subSetDefaultStrategyWeights(g.Strategies[i]);
-        }
-    }
-
-    g.iBreedRound = num::wrapI16(g.iBreedRound + 1);
-    return true;
-}
 
 void subScoreBreedingRound(Game& g) {
     // Every slot is cleared, so no mark from an earlier, larger battle survives.

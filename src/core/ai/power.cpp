@@ -163,8 +163,8 @@ void subAI_AllocatePower(Game& g, uint8_t byShipID) {
     // Favoured shields.
     const uint8_t one = purchases(1, s.ShieldRatioPwr);
     for (int u = 0; u < st.FavShieldUnits; ++u) {
-        const uint8_t sh = std::min<uint8_t>(st.FavShield[draw(g, 19) % 20], 5);
-        if (generatorUsable(s, sh)) buyShield(s, one, sh);
+        const uint8_t sh = st.FavShield[draw(g, 19) % 20];
+        if (sh < 6 && generatorUsable(s, sh)) buyShield(s, one, sh);  // any other number names no shield
     }
 
     shieldsBehindArmedTubes(g, s, st);

@@ -23,9 +23,8 @@ void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
             std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
     }
 
-    StrategyRecord r = recio::fromBytes<StrategyRecord>(image);
-    modAI_Strategy::fnClampStrategy(r);
-    g.Strategies[byShipID] = r;
+    // Read as written: the rules give every byte value a meaning or a harmless no-op.
+    g.Strategies[byShipID] = recio::fromBytes<StrategyRecord>(image);
 }
 
 void subSetDefaultStrategyWeights(StrategyRecord& r) {

@@ -12,9 +12,8 @@ namespace modMainModule {
 
 // Reads sName + ".str" from g.sStrategiesPath into g.Strategies[byShipID].
 // A missing folder or file gives the built-in default strategy; a short file
-// keeps the default's values for the fields it does not hold. The record is
-// then brought within the limits the rules rely on. Never creates a file and
-// shows no message.
+// keeps the default's values for the fields it does not hold. The bytes that
+// are read are kept as they stand. Never creates a file and shows no message.
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
 
 // Writes the fixed position-evaluation weights over a record (set-up does this

@@ -152,11 +152,9 @@ public:
 
     // ---- Breeding counters -------------------------------------------------------
     int16_t iBreedRound = 0;
-    int16_t iBreedMaxRounds = 0;
     uint8_t byBredShip = 0;
     std::array<int16_t, 21> iBreedScore{};       // last score of each slot
     std::array<uint8_t, 21> byBreedCandidate{};  // 255 marks a parent candidate
-    std::string sBreedShipFile;                  // ship file (no extension) every round uses
 
 private:
     static IMapDisplay quietMap_;

@@ -86,8 +86,6 @@ public:
     virtual void Charts() {}
     virtual void Cheat() {}
     virtual void Options() {}
-    // The breeding ship: a file name (without ".shp") in the ships folder, "" for none.
-    virtual std::string ChooseBreedingShip() { return ""; }
     virtual void ControllerScreen() {}
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
     // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and

@@ -1,0 +1,23 @@
+#pragma once
+// Window-manager hints that the toolkit has no flag for. They are written to
+// the native window each time it is shown (a native window made anew keeps
+// them). On X11 they are the EWMH and Motif properties; other platforms get
+// the closest window flags only.
+class QWidget;
+
+namespace windowhints {
+
+// Keeps a top-level window out of the task bar and the pager.
+void keepOutOfTaskBar(QWidget* w);
+
+// A fixed single border: a thin frame with no title bar and no buttons, that
+// can be neither moved nor resized by the window manager. Sets the window's
+// flags and fixes its present size; call it once the size is set and before
+// the window is first shown.
+void fixedSingleBorder(QWidget* w);
+
+// What was asked of a window (for tests).
+bool keptOutOfTaskBar(const QWidget* w);
+bool hasFixedSingleBorder(const QWidget* w);
+
+}  // namespace windowhints
