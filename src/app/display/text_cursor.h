@@ -11,12 +11,15 @@
 #include <QString>
 #include <vector>
 
-// One text as it was printed: where, in which colour and pixel size.
+// One text as it was printed: where, in which colour and pixel size. `shown`
+// is what was drawn, in `font`: `text` itself, or `text` cut to fit a column.
 struct PrintedText {
     QString text;
     double x = 0, y = 0;
     QColor colour;
     int pixelSize = 0;
+    QString shown;
+    QFont font;
 };
 
 class TextCursor {
