@@ -148,7 +148,7 @@ struct FitTest : ActionFixture {
             const QFontMetricsF fm(t.font);
             const QSize box(static_cast<int>(std::ceil(width)) + 1, static_cast<int>(std::ceil(fm.height())));
             const QImage ref = reference(t, box);
-            const int x0 = static_cast<int>(std::nearbyint(t.x)), y0 = static_cast<int>(std::nearbyint(t.y));
+            const int x0 = static_cast<int>(std::nearbyint(t.x)), y0 = static_cast<int>(std::nearbyint(t.y + t.drop));
             int lit = 0, spoilt = 0;
             for (int y = 0; y < box.height(); ++y)
                 for (int x = 0; x < box.width(); ++x) {

@@ -142,19 +142,28 @@ void PrintSurface::PrintFitted(const QString& text, double width, bool whole) {
         Print(text);
         return;
     }
+    // The smaller text keeps the row's baseline.
     const QFont keep = cursor_.font();
+    const double top = cursor_.y;
+    const double drop = QFontMetricsF(keep).ascent() - QFontMetricsF(f.font).ascent();
     const size_t before = printed_.size();
     cursor_.setFont(f.font);
+    cursor_.y = top + drop;
     Print(f.text);
+    cursor_.y = top;
     cursor_.setFont(keep);
-    if (printed_.size() > before) printed_.back().text = text;
+    if (printed_.size() > before) {
+        printed_.back().text = text;
+        printed_.back().y = top;
+        printed_.back().drop = drop;
+    }
 }
 
 QString PrintSurface::cutTextAt(const QPointF& point) const {
     for (const auto& t : printed_) {
         if (t.shown == t.text) continue;
         const QFontMetricsF fm(t.font);
-        if (QRectF(t.x, t.y, fm.horizontalAdvance(t.shown), fm.height()).contains(point)) return t.text;
+        if (QRectF(t.x, t.y + t.drop, fm.horizontalAdvance(t.shown), fm.height()).contains(point)) return t.text;
     }
     return QString();
 }
