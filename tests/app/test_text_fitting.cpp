@@ -12,6 +12,7 @@
 #include "app/screens/begin_turn_card.h"
 #include "app/screens/fire_dialogs.h"
 #include "app/screens/fonts.h"
+#include "app/screens/helm.h"
 #include "app/screens/power_screen.h"
 #include "app/screens/repair_screen.h"
 #include "app/screens/sensors_report.h"
@@ -390,4 +391,69 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
         if (!c.enabled) EXPECT_GT(std::abs(face.lightness() - c.face.lightness()), 40) << c.caption.toStdString();
         delete b;
     }
+}
+
+TEST_F(FitTest, DisabledHelmCommandsLookDisabledAndStayReadable) {
+    g.iCurPhase = 1;
+    ShipFixture(g, 0).at(20, 30, 2).human().name("Valiant");
+    g.Ships[0].LetMovesForPhase(1, 3);
+    g.byMovingShip = 0;
+    g.byNumShips = 1;
+    Helm h(g);
+    h.show();
+    ASSERT_FALSE(h.cmdCancel->isEnabled());
+    const QImage off = h.cmdCancel->grab().toImage();
+    h.cmdCancel->setEnabled(true);
+    const QImage on = h.cmdCancel->grab().toImage();
+    const QColor offFace = off.pixelColor(3, off.height() / 2), onFace = on.pixelColor(3, on.height() / 2);
+    EXPECT_GT(std::abs(offFace.lightness() - onFace.lightness()), 40);
+    // The disabled caption reads on its face.
+    double best = 1;
+    for (int y = 4; y < off.height() - 4; ++y)
+        for (int x = 4; x < off.width() - 4; ++x) best = std::max(best, widgets::contrast(off.pixelColor(x, y), offFace));
+    EXPECT_GE(best, 4.5);
+    h.hide();
+}
+
+TEST_F(FitTest, NoRepairButtonIsEnabledWithoutACaption) {
+    ShipFixture(g, 0).human().name("Valiant").hull(40).power(20).beam(2, 1, 5, 4).torp(2, 1, 2, 6);
+    g.byNumShips = 1;
+    g.byRepairShip = 0;
+    for (uint8_t status : {0, 1, 2, 3, 4, 9, 255}) {
+        ShipClass& s = g.Ships[0];
+        s.byStatus_Sensors = s.byStatus_Communications = s.byStatus_SPG = s.byStatus_WPG = s.byStatus_MPC = status;
+        for (uint8_t i = 0; i < 6; ++i) s.LetbyStatus_ShieldGenerator(i, status);
+        s.LetbyStatus_Beam(0, status);
+        s.LetbyStatus_Torp(0, status);
+        RepairScreen r(g);
+        std::vector<QPushButton*> buttons = {r.cmdRepair_Sensors, r.cmdRepair_Communications, r.cmdRepair_SPG,
+                                             r.cmdRepair_WPG, r.cmdRepair_MPC, r.cmdRepair_Beam[0], r.cmdRepair_Torp[0]};
+        for (QPushButton* b : r.cmdShieldGen) buttons.push_back(b);
+        for (QPushButton* b : buttons) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(b->isEnabled() && b->text().isEmpty()) << "status " << int(status);
+        }
+        // A working generator reads as working.
+        if (status == 1) EXPECT_EQ(r.cmdShieldGen[0]->text(), "OPERATIONAL");
+    }
+}
+
+TEST_F(FitTest, ACutNameShowsWholeAsATooltip) {
+    ShipFixture(g, 0).human().at(20, 30, 2).beam(2, 1, 5, 4, 0, 0, "Light Phase Emitter of the Concord");
+    g.byNumShips = 1;
+    g.byStatusReportShip = 0;
+    StatusReportScreen r(g, nullptr);
+    r.Activate();
+    const auto at = r.surface().printedAt(r.controls().labHeader_BeamType->x(), modFormsShared::iWeaponRowTop);
+    ASSERT_EQ(at.size(), 1u);
+    ASSERT_NE(at[0].shown, at[0].text);
+    EXPECT_EQ(r.surface().cutTextAt(QPointF(at[0].x + 2, at[0].y + at[0].drop + 4)), at[0].text);
+    EXPECT_TRUE(r.surface().cutTextAt(QPointF(at[0].x + 2, at[0].y + 60)).isEmpty());
+    // A label cut to its width holds the whole name.
+    g.Ships[0].ShipName = kEndlessName;
+    BeginTurnCard card(g);
+    auto* name = qobject_cast<FitLabel*>(card.labShipName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->fitted().elided);
+    EXPECT_EQ(name->text(), QString::fromStdString(kEndlessName));
 }
