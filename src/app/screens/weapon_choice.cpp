@@ -94,6 +94,8 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
     Label7 = title("TARGETING:", 2, 40, 300, 20, 15.75, false);
     Label1 = title(target < g_.Ships.size() ? QString::fromStdString(g_.Ships[target].ShipName) : QString(), 2, 61,
                    300, 23, 15.75, false);
+    // The two lines span the frame; their text stays inside it.
+    for (QLabel* l : {Label7, Label1}) l->setContentsMargins(8, 0, 8, 0);
     labFiringShipName = title(QString::fromStdString(ship.ShipName).toUpper(), 29, 73, 158, 26, 12, false);
     labFiringShipName->hide();
     cmdDone = makeButton(this, "DONE", 144, 99, 148, 27, buttonFace());
