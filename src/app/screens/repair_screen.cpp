@@ -140,14 +140,16 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
         const auto k = static_cast<uint8_t>(i);
         const int top = 135 + 20 * i;
         if (s.GetBeamMaxPwr(k) != 0) {
-            QPushButton* b = actionui::makeButton(this, QString(), kBeamButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+            QPushButton* b =
+                actionui::makeButton(this, QString(), kBeamButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Beam(k), s.GetConsecutiveTimesBeamRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Beam(k), true, "Beam " + QString::number(k + 1)); });
             cmdRepair_Beam[i] = b;
         }
         if (s.GetTorpArmPwr(k) != 0) {
-            QPushButton* b = actionui::makeButton(this, QString(), kTorpButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+            QPushButton* b =
+                actionui::makeButton(this, QString(), kTorpButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Torp(k), s.GetConsecutiveTimesTorpRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Torpedo(k), true, "Torpedo " + QString::number(k + 1)); });

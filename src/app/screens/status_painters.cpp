@@ -2,10 +2,10 @@
 
 #include <QHelpEvent>
 #include <QLinearGradient>
-#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>

@@ -1,17 +1,17 @@
 #include "app/screens/widgets.h"
 
-#include <QFontMetrics>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QTextDocument>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
-#include <algorithm>
-#include <cmath>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
 
 #include "files/paths.h"
 #include "shell/game.h"
