@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 
@@ -449,6 +451,14 @@ TEST_F(FitTest, ACutNameShowsWholeAsATooltip) {
     ASSERT_NE(at[0].shown, at[0].text);
     EXPECT_EQ(r.surface().cutTextAt(QPointF(at[0].x + 2, at[0].y + at[0].drop + 4)), at[0].text);
     EXPECT_TRUE(r.surface().cutTextAt(QPointF(at[0].x + 2, at[0].y + 60)).isEmpty());
+    // Hovering the cut name on the screen shows it whole.
+    r.show();
+    const QPoint over(static_cast<int>(at[0].x) + 2, static_cast<int>(at[0].y + at[0].drop) + 4);
+    QHelpEvent help(QEvent::ToolTip, over, r.mapToGlobal(over));
+    QCoreApplication::sendEvent(&r, &help);
+    EXPECT_EQ(QToolTip::text(), at[0].text);
+    QToolTip::hideText();
+    r.hide();
     // A label cut to its width holds the whole name.
     g.Ships[0].ShipName = kEndlessName;
     BeginTurnCard card(g);

@@ -152,10 +152,8 @@ widgets::FittedText FitLabel::fitted() const {
 }
 
 bool FitLabel::event(QEvent* e) {
-    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        if (fitted().elided) QToolTip::showText(help->globalPos(), text(), this);
-        else QToolTip::hideText();
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && fitted().elided) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(e);
@@ -178,10 +176,8 @@ void FitLabel::paintEvent(QPaintEvent* e) {
 widgets::FittedText FitButton::fitted() const { return widgets::fitText(font(), text(), captionArea().width()); }
 
 bool FitButton::event(QEvent* e) {
-    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        if (fitted().elided) QToolTip::showText(help->globalPos(), text(), this);
-        else QToolTip::hideText();
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && fitted().elided) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
         return true;
     }
     return QPushButton::event(e);
