@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/screens/widgets.h"
 #include "shell_test_support.h"
 #include "support/battle_support.h"
 #include "support/test_support.h"
@@ -59,6 +60,12 @@ struct ActionFixture : ::testing::Test {
 inline QColor renderedFace(QWidget* b) {
     const QImage img = b->grab().toImage();
     return img.pixelColor(3, img.height() / 2);
+}
+
+// The face a button in colour `face` shows: the colour itself while the button
+// is enabled, dimmed while it is disabled.
+inline QColor shownFace(const QPushButton* b, const QColor& face) {
+    return b->isEnabled() ? face : widgets::disabledFace(face);
 }
 
 }  // namespace actiontest

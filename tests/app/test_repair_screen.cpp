@@ -7,6 +7,7 @@
 
 using actiontest::ActionFixture;
 using actiontest::renderedFace;
+using actiontest::shownFace;
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(RepairTest, ButtonsShowEachItemsStateAndOnlyWorkableDamageIsEnabled) {
                             Expect{r.cmdRepair_Torp[0], "DAMAGED", kOrange, true}}) {
         EXPECT_EQ(e.b->text(), e.caption);
         EXPECT_EQ(e.b->isEnabled(), e.enabled) << e.caption.toStdString();
-        EXPECT_TRUE(near(renderedFace(e.b), e.face)) << e.caption.toStdString();
+        EXPECT_TRUE(near(renderedFace(e.b), shownFace(e.b, e.face))) << e.caption.toStdString();
     }
     EXPECT_EQ(r.cmdRepair_Beam[2], nullptr);
     EXPECT_EQ(r.cmdRepair_Torp[1], nullptr);
@@ -93,7 +94,7 @@ TEST_F(RepairTest, ASuccessfulBeamRepairTurnsYellowAndEndsTheRepairs) {
     ASSERT_TRUE(r.cmdRepair_Beam[1]->isEnabled());
     r.cmdRepair_Beam[1]->click();
     EXPECT_EQ(r.cmdRepair_Beam[1]->text(), "REPAIRED");
-    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Beam[1]), kYellow));
+    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Beam[1]), shownFace(r.cmdRepair_Beam[1], kYellow)));
     EXPECT_EQ(ship(0).GetbyStatus_Beam(1), 1);
     EXPECT_EQ(r.labSubtitle->text(), "Beam 2 repaired. No further repairs are possible during this phase. Press the "
                                      "CLOSE button to continue.");
@@ -109,7 +110,7 @@ TEST_F(RepairTest, AFailedGeneratorRepairStaysOrangeAndNamesTheGenerator) {
     RepairScreen r(g);
     r.cmdShieldGen[4]->click();
     EXPECT_EQ(r.cmdShieldGen[4]->text(), "REPAIR FAILED");
-    EXPECT_TRUE(near(renderedFace(r.cmdShieldGen[4]), kOrange));
+    EXPECT_TRUE(near(renderedFace(r.cmdShieldGen[4]), shownFace(r.cmdShieldGen[4], kOrange)));
     EXPECT_FALSE(r.cmdShieldGen[4]->isEnabled());
     EXPECT_TRUE(r.labSubtitle->text().startsWith("Shield Generator 5 repair attempt failed."));
     EXPECT_EQ(ship().GetbyStatus_ShieldGenerator(4), 2);
@@ -136,7 +137,7 @@ TEST_F(RepairTest, SystemsAreNamedInTheHelpTextAsTheShipNamesThem) {
         RepairScreen r(g);
         (r.*c.button)->click();
         EXPECT_EQ((r.*c.button)->text(), "REPAIRED");
-        EXPECT_TRUE(near(renderedFace(r.*c.button), kGreen));
+        EXPECT_TRUE(near(renderedFace(r.*c.button), shownFace(r.*c.button, kGreen)));
         EXPECT_TRUE(r.labSubtitle->text().startsWith(c.name + " repaired.")) << c.name.toStdString();
         EXPECT_EQ(ship().*c.status, 0);
     }

@@ -9,6 +9,7 @@
 
 using actiontest::ActionFixture;
 using actiontest::renderedFace;
+using actiontest::shownFace;
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(WeaponTest, CaptionsColoursAndColumnsFollowTheWeaponsState) {
         QPushButton* b = d.cmdWeapon.at(0);
         EXPECT_EQ(b->text(), c.caption);
         EXPECT_EQ(b->isEnabled(), c.caption == "READY") << c.caption.toStdString();
-        EXPECT_TRUE(near(renderedFace(b), c.face)) << c.caption.toStdString();
+        EXPECT_TRUE(near(renderedFace(b), shownFace(b, c.face))) << c.caption.toStdString();
         EXPECT_EQ(d.rows()[0].cth != "--", c.printed) << c.caption.toStdString();
         EXPECT_EQ(d.rows()[0].dam != "--", c.printed) << c.caption.toStdString();
         d.hide();
@@ -145,19 +146,23 @@ TEST_F(WeaponTest, RowTextIsPaintedAndSurvivesARepaint) {
     ship().LetCurBeamPwr(0, 3);
     WeaponChoiceDialog d(g);
     d.show();
-    auto whiteIn = [&](QRect r) {
+    auto whiteIn = [&](QRect r, int lightness = 200) {
         const QImage img = d.grab().toImage();
+        EXPECT_TRUE(img.rect().contains(r)) << "reads outside the dialog";
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y).lightness() > 200;
+            for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y).lightness() > lightness;
         return n;
     };
     for (int k = 0; k < 2; ++k) {
         const int y = 167 + 28 * k + 4;
         EXPECT_GT(whiteIn(QRect(12, y, 30, 18)), 5) << k;   // BEAM
+        EXPECT_GT(whiteIn(QRect(48, y, 20, 18)), 2) << k;   // the arc
         EXPECT_GT(whiteIn(QRect(80, y, 30, 18)), 2) << k;   // chance or "--"
+        EXPECT_EQ(whiteIn(QRect(46, y, 2, 18), 80), 0) << k;  // "BEAM" stays clear of the arc
     }
-    EXPECT_EQ(whiteIn(QRect(12, 167 + 28 * 2 + 4, 120, 18)), 0);  // no third row
+    // Two rows make the dialog end below the second row: no room for a third.
+    EXPECT_EQ(d.height(), 167 + 28 * 2 + 1);
     d.hide();
     d.show();
     EXPECT_GT(whiteIn(QRect(12, 171, 30, 18)), 5);

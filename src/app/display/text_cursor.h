@@ -11,12 +11,17 @@
 #include <QString>
 #include <vector>
 
-// One text as it was printed: where, in which colour and pixel size.
+// One text as it was printed: where, in which colour and pixel size. `shown`
+// is what was drawn, in `font`, its top `drop` pixels below y: `text` itself,
+// or `text` made smaller or cut to fit a column, on the same baseline.
 struct PrintedText {
     QString text;
     double x = 0, y = 0;
     QColor colour;
     int pixelSize = 0;
+    QString shown;
+    QFont font;
+    double drop = 0;
 };
 
 class TextCursor {

@@ -7,6 +7,7 @@
 #include "app/screens/fonts.h"
 #include "app/screens/key_codes.h"
 #include "app/screens/map_phase_dialog.h"
+#include "app/screens/widgets.h"
 #include "shell/game.h"
 
 BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
@@ -15,7 +16,7 @@ BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_
     const ShipClass& ship = g_.Ships.at(g_.byAllocShip);
 
     auto label = [this](const QString& text, int y, int h, const QColor& colour, const QFont& font) {
-        auto* l = new QLabel(text, this);
+        auto* l = new FitLabel(text, this);
         l->setGeometry(12, y, 445, h);
         l->setFont(font);
         l->setAlignment(Qt::AlignCenter);

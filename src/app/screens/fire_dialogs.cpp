@@ -7,6 +7,7 @@
 #include "app/screens/fonts.h"
 #include "app/screens/status_painters.h"
 #include "app/screens/weapon_choice.h"
+#include "app/screens/widgets.h"
 #include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
@@ -25,9 +26,10 @@ QLabel* heading(QWidget* parent, const QString& text, int x, int y, int w, int h
     return l;
 }
 
+// A one-line text fitted to its label's width.
 QLabel* textLine(QWidget* parent, const QString& text, int x, int y, int w, int h, const QColor& colour,
                  const QFont& font) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new FitLabel(text, parent);
     l->setGeometry(x, y, w, h);
     l->setFont(font);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

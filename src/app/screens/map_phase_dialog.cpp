@@ -9,6 +9,7 @@
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/status_painters.h"
+#include "app/screens/widgets.h"
 #include "app/shell/qt_pacer.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
@@ -71,20 +72,21 @@ QColor frameGrey() { return colourFromBgr(0x808080); }
 
 void setFace(QPushButton* b, const QColor& face) {
     b->setProperty("faceColour", face);
-    b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; border: 1px solid %2; "
+    b->setStyleSheet(QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; "
                              "border-radius: 2px; padding: 0px; }"
                              "QPushButton:hover { background-color: %3; }"
                              "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                             "QPushButton:focus { border: 1px dotted black; }"
-                             "QPushButton:disabled { background-color: %1; color: #3c3c3c; }")
-                         .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name()));
+                             "QPushButton:focus { border: 1px dotted %5; }")
+                         .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name(),
+                              widgets::captionOn(face).name()) +
+                     widgets::disabledButtonRule(face));
 }
 
 QColor faceOf(const QPushButton* b) { return b->property("faceColour").value<QColor>(); }
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
                         double points) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new FitButton(caption, parent);
     b->setGeometry(x, y, w, h);
     b->setFont(fonts::font(fonts::kTitle, points, true));
     b->setAutoDefault(false);

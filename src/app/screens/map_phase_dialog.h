@@ -55,10 +55,12 @@ private:
 
 namespace actionui {
 
-// A button with a face colour that stays when it is disabled (its text greys).
+// A button with a face colour. Disabled, its face dims and its edge is dashed;
+// its caption is black or white, whichever reads on the face shown.
 void setFace(QPushButton* b, const QColor& face);
 QColor faceOf(const QPushButton* b);
-// A button in the dialogs' button font with a face colour.
+// A button in the dialogs' button font with a face colour; its caption is
+// drawn fitted to its width (a FitButton).
 QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
                         double points = 12);
 // A grey frame line `width` pixels wide centred on the rectangle's edges.

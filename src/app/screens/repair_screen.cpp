@@ -97,6 +97,11 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
     cmdCancel = actionui::makeButton(this, "CLOSE", 25, 701, 974, 48, colourFromBgr(0xECC0BD));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { finish(0); });
 
+    // The row texts end before the repair buttons.
+    constexpr int kBeamButtonLeft = 624, kTorpButtonLeft = 856, kGap = 4;
+    c_.beamRowsRight = kBeamButtonLeft - kGap;
+    c_.torpRowsRight = kTorpButtonLeft - kGap;
+
     // Loading.
     centreOn(g_.iScreenWidthPx, g_.iScreenHeightPx);
     iWeaponRowTop = static_cast<int16_t>(c_.labHeader_BeamType->y() + 19);
@@ -135,14 +140,16 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
         const auto k = static_cast<uint8_t>(i);
         const int top = 135 + 20 * i;
         if (s.GetBeamMaxPwr(k) != 0) {
-            QPushButton* b = actionui::makeButton(this, QString(), 624, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+            QPushButton* b =
+                actionui::makeButton(this, QString(), kBeamButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Beam(k), s.GetConsecutiveTimesBeamRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Beam(k), true, "Beam " + QString::number(k + 1)); });
             cmdRepair_Beam[i] = b;
         }
         if (s.GetTorpArmPwr(k) != 0) {
-            QPushButton* b = actionui::makeButton(this, QString(), 856, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+            QPushButton* b =
+                actionui::makeButton(this, QString(), kTorpButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Torp(k), s.GetConsecutiveTimesTorpRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Torpedo(k), true, "Torpedo " + QString::number(k + 1)); });
@@ -164,8 +171,12 @@ void RepairScreen::setState(QPushButton* b, uint8_t status, int16_t counter, boo
         if (weapon) {
             b->setText(kRepaired);
             actionui::setFace(b, yellow());
-            b->setEnabled(false);
+        } else {
+            // A system or generator at 1 is working (sensors locked on a target).
+            b->setText(kOperational);
+            actionui::setFace(b, green());
         }
+        b->setEnabled(false);
         break;
     case 2:
         b->setText(kDamaged);
@@ -178,7 +189,12 @@ void RepairScreen::setState(QPushButton* b, uint8_t status, int16_t counter, boo
         actionui::setFace(b, red());
         b->setEnabled(false);
         break;
-    default: b->setEnabled(false); break;
+    default:
+        // No state this screen knows: nothing to repair, and no blank button to press.
+        b->setText(QString());
+        actionui::setFace(b, grey());
+        b->setEnabled(false);
+        break;
     }
 }
 
@@ -231,6 +247,11 @@ void RepairScreen::Activate() {
 void RepairScreen::showEvent(QShowEvent* e) {
     Activate();
     ModalScreen::showEvent(e);
+}
+
+bool RepairScreen::event(QEvent* e) {
+    if (surfaceToolTip(surface_, this, e)) return true;
+    return ModalScreen::event(e);
 }
 
 void RepairScreen::paintEvent(QPaintEvent*) {

@@ -35,6 +35,7 @@ public:
     static QString openingHelp();
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

@@ -94,14 +94,15 @@ void SensorsReportScreen::setIndicator(const QString& caption, const QColor& fac
     cmdTargetIndicator->setEnabled(enabled);
     cmdTargetIndicator->setProperty("faceColour", face);
     cmdTargetIndicator->setFont(mbe(12));
-    // A disabled indicator keeps its face: its colour is the message.
+    // A disabled indicator keeps its hue, dimmed: its colour is the message.
     cmdTargetIndicator->setStyleSheet(
-        QString("QPushButton { background-color: %1; color: black; border: 1px solid %2; border-radius: 2px; }"
+        QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; border-radius: 2px; }"
                 "QPushButton:hover { background-color: %3; }"
                 "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                "QPushButton:focus { border: 1px solid white; }"
-                "QPushButton:disabled { background-color: %1; color: #282828; }")
-            .arg(face.name(), face.darker(160).name(), face.lighter(115).name(), face.darker(120).name()));
+                "QPushButton:focus { border: 1px solid white; }")
+            .arg(face.name(), face.darker(160).name(), face.lighter(115).name(), face.darker(120).name(),
+                 widgets::captionOn(face).name()) +
+        widgets::disabledButtonRule(face));
 }
 
 void SensorsReportScreen::run() {
@@ -207,16 +208,13 @@ void SensorsReportScreen::SetupScreen() {
         const int y = i * 20 + iWeaponRowTop;
         if (known) {
             surface_.ForeColor = kMagenta;
-            surface_.setPos(powerHead->x(), y);
-            surface_.PrintNumber(power);
+            printInColumn(c_, powerHead, y, TextCursor::number(power), true);
             surface_.setPos(statusHead->x(), y);
-            subPrintStatusWord(surface_, status);
+            subPrintStatusWord(surface_, status, columnRoom(c_, statusHead));
         } else {
             surface_.ForeColor = grey();
-            surface_.setPos(powerHead->x(), y);
-            surface_.Print("?");
-            surface_.setPos(statusHead->x(), y);
-            surface_.Print("UNKNOWN");
+            printInColumn(c_, powerHead, y, "?", true);
+            printInColumn(c_, statusHead, y, "UNKNOWN", true);
         }
         surface_.ForeColor = paleYellow();
     };

@@ -1,15 +1,18 @@
 #include "app/screens/status_painters.h"
 
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "app/display/picture_store.h"
 #include "app/common/colour.h"
+#include "app/screens/widgets.h"
 #include "rules/main_module.h"
 #include "rules/numeric.h"
 #include "shell/game.h"
@@ -133,6 +136,38 @@ void PrintSurface::Print(const QString& text) {
     cursor_.print(text);
 }
 
+void PrintSurface::PrintFitted(const QString& text, double width, bool whole) {
+    const widgets::FittedText f = widgets::fitText(cursor_.font(), text, width, whole);
+    if (!f.elided && f.font == cursor_.font()) {
+        Print(text);
+        return;
+    }
+    // The smaller text keeps the row's baseline.
+    const QFont keep = cursor_.font();
+    const double top = cursor_.y;
+    const double drop = QFontMetricsF(keep).ascent() - QFontMetricsF(f.font).ascent();
+    const size_t before = printed_.size();
+    cursor_.setFont(f.font);
+    cursor_.y = top + drop;
+    Print(f.text);
+    cursor_.y = top;
+    cursor_.setFont(keep);
+    if (printed_.size() > before) {
+        printed_.back().text = text;
+        printed_.back().y = top;
+        printed_.back().drop = drop;
+    }
+}
+
+QString PrintSurface::cutTextAt(const QPointF& point) const {
+    for (const auto& t : printed_) {
+        if (t.shown == t.text) continue;
+        const QFontMetricsF fm(t.font);
+        if (QRectF(t.x, t.y + t.drop, fm.horizontalAdvance(t.shown), fm.height()).contains(point)) return t.text;
+    }
+    return QString();
+}
+
 void PrintSurface::NewLine() { cursor_.newLine(); }
 
 std::vector<PrintedText> PrintSurface::printedAt(double x, double y) const {
@@ -209,11 +244,11 @@ void printRows(const StatusControls& c, QLabel* typeHead, QLabel* arcHead, Shape
         s.ForeColor = paleYellow();
         if (typeHead) {
             s.setPos(typeHead->x(), y);
-            s.Print(typeName(i));
+            s.PrintFitted(typeName(i), columnRoom(c, typeHead));
         }
         if (arcHead) {
             s.setPos(arcHead->x(), y);
-            s.Print(arcLetters(arc(i)));
+            s.PrintFitted(arcLetters(arc(i)), columnRoom(c, arcHead), true);
         }
     }
 }
@@ -224,7 +259,7 @@ void printStatuses(const StatusControls& c, QLabel* statusHead, const std::funct
     for (int i = 0; i < 16; ++i) {
         if (!exists(i)) continue;
         c.surface->setPos(statusHead->x(), i * 20 + iWeaponRowTop);
-        subPrintStatusWord(*c.surface, status(i));
+        subPrintStatusWord(*c.surface, status(i), columnRoom(c, statusHead));
     }
 }
 
@@ -304,11 +339,9 @@ void subPrintMountedWeaponTypes(const Game& g, StatusControls& c, uint8_t shipID
     const ShipClass* sp = shipOf(g, shipID);
     if (!sp || !c.surface) return;
     const ShipClass& s = *sp;
-    PrintSurface& out = *c.surface;
-    auto printAt = [&out](QLabel* column, int y, const QString& text) {
-        if (!column) return;
-        out.setPos(column->x(), y);
-        out.Print(text);
+    // Names may be cut to their column; charts and numbers stay whole.
+    auto printAt = [&c](QLabel* column, int y, const QString& text) {
+        printInColumn(c, column, y, text, column != c.labBeamType_Name && column != c.labTorpType_Name);
     };
     for (int k = 0; k < 2; ++k) {
         if (s.GetMountedBeamType_MaxPower(k) == 0 || !c.labBeamType_Name) continue;
@@ -367,12 +400,17 @@ void subPrintTorpStatus(const Game& g, StatusControls& c, uint8_t shipID) {
         [s](int i) { return s->GetbyStatus_Torp(static_cast<uint8_t>(i)); });
 }
 
-void subPrintStatusWord(PrintSurface& surface, uint8_t status) {
+void subPrintStatusWord(PrintSurface& surface, uint8_t status, double width) {
+    const auto print = [&](const QColor& pen, const char* word) {
+        surface.ForeColor = pen;
+        if (width > 0) surface.PrintFitted(word, width, true);
+        else surface.Print(word);
+    };
     switch (status) {
-    case 0: surface.ForeColor = green(); surface.Print("OPERATIONAL"); break;
-    case 1: surface.ForeColor = yellow(); surface.Print("REPAIRED"); break;
-    case 2: surface.ForeColor = orange(); surface.Print("DAMAGED"); break;
-    case 3: surface.ForeColor = red(); surface.Print("INOPERATIVE"); break;
+    case 0: print(green(), "OPERATIONAL"); break;
+    case 1: print(yellow(), "REPAIRED"); break;
+    case 2: print(orange(), "DAMAGED"); break;
+    case 3: print(red(), "INOPERATIVE"); break;
     default: break;
     }
     surface.ForeColor = paleYellow();
@@ -453,6 +491,52 @@ void subUpdateShieldLabels(const Game& g, StatusControls& c, uint8_t shipID) {
 
 // ---- Helpers ----------------------------------------------------------------------
 
+double columnRoom(const StatusControls& c, const QLabel* column) {
+    if (!column) return 0;
+    constexpr int kGap = 4;
+    // Each table's column heads, left to right, and the frame that closes it.
+    struct Table {
+        std::array<const QLabel*, 4> heads;
+        const ShapeBox* box;
+        int right;
+    };
+    const Table tables[] = {
+        {{c.labHeader_BeamMax, c.labHeader_BeamType, c.labHeader_BeamArc, c.labHeader_BeamStatus}, c.shpBox_Beam,
+         c.beamRowsRight},
+        {{c.labHeader_TorpPwr, c.labHeader_TorpType, c.labHeader_TorpArc, c.labHeader_TorpStatus}, c.shpBox_Torp,
+         c.torpRowsRight},
+        {{c.labBeamType_Name, c.labBeamType_FC, c.labBeamType_MaxPwr, c.labBeamType_DamageMods}, c.shpBox_Beam, 0},
+        {{c.labTorpType_Name, c.labTorpType_FC, c.labTorpType_PR, c.labTorpType_Damage}, c.shpBox_Torp, 0},
+    };
+    for (const Table& t : tables) {
+        if (std::find(t.heads.begin(), t.heads.end(), column) == t.heads.end()) continue;
+        int end = t.right > 0 ? t.right : (t.box ? t.box->x() + t.box->width() - kGap : column->x() + column->width());
+        for (const QLabel* h : t.heads)
+            if (h && h != column && h->x() > column->x()) end = std::min(end, h->x() - kGap);
+        return std::max(0, end - column->x());
+    }
+    return 0;
+}
+
+void printInColumn(StatusControls& c, const QLabel* column, int y, const QString& text, bool whole) {
+    if (!column || !c.surface) return;
+    c.surface->setPos(column->x(), y);
+    c.surface->PrintFitted(text, columnRoom(c, column), whole);
+}
+
+bool surfaceToolTip(const PrintSurface& surface, QWidget* screen, QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QString whole = surface.cutTextAt(help->pos());
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), whole, screen);
+    return true;
+}
+
 QString bars(int n) { return n > 0 ? QString(n, QChar('|')) : QString(); }
 
 QString arcLetters(uint8_t arc) {
@@ -481,7 +565,7 @@ QColor foreColour(const QLabel* l) { return l->palette().color(QPalette::WindowT
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& place, const QColor& colour, const QFont& font,
                   Qt::Alignment align, bool onBlack) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new FitLabel(text, parent);
     l->setGeometry(place);
     l->setFont(font);
     l->setAlignment(align);

@@ -108,6 +108,12 @@ public:
     void Line(double x1, double y1, double x2, double y2);
     // Prints at the position in the pen colour; the position moves to the text's end.
     void Print(const QString& text);
+    // Prints like Print, fitted into `width` pixels (widgets::fitText): a
+    // `whole` text only gets smaller, any other may also be cut at the end.
+    // The font stays as it was.
+    void PrintFitted(const QString& text, double width, bool whole = false);
+    // The whole text of a cut print under `point`; empty when none.
+    QString cutTextAt(const QPointF& point) const;
     // A number printed on its own: " 5 ", "-5 ".
     void PrintNumber(long long v) { Print(TextCursor::number(v)); }
     // Ends the line: x = 0, one line of the current font down.
@@ -155,6 +161,10 @@ struct StatusControls {
     QLabel *CurHullLabel = nullptr, *MaxHullLabel = nullptr, *labHullPercent = nullptr;
     QLabel *CurPwrLabel = nullptr, *MaxPwrLabel = nullptr, *labEnginesPercent = nullptr;
     std::array<QLabel*, 6> ShieldLabel{}, labShieldStatus{};
+
+    // Where the printed texts of the beam and torpedo rows must end, when
+    // controls lie in the rows; 0: at the inner edge of the table's frame.
+    int beamRowsRight = 0, torpRowsRight = 0;
 };
 
 namespace modFormsShared {
@@ -182,8 +192,9 @@ void subPrintBeamRows(const Game& g, StatusControls& c, uint8_t shipID);
 void subPrintBeamStatus(const Game& g, StatusControls& c, uint8_t shipID);
 void subPrintTorpRows(const Game& g, StatusControls& c, uint8_t shipID);
 void subPrintTorpStatus(const Game& g, StatusControls& c, uint8_t shipID);
-// One weapon status word at the surface's position; the pen is pale yellow afterwards.
-void subPrintStatusWord(PrintSurface& surface, uint8_t status);
+// One weapon status word at the surface's position, fitted into `width`
+// pixels when `width` is above 0; the pen is pale yellow afterwards.
+void subPrintStatusWord(PrintSurface& surface, uint8_t status, double width = 0);
 // The fill of a working system by its times-hit counter (&HBBGGRR).
 int32_t fnSystemColorByTimesHit(uint8_t byTimesHit);
 void subColorSystemShapes(const Game& g, StatusControls& c, uint8_t shipID);
@@ -194,6 +205,17 @@ void subUpdateShieldLabels(const Game& g, StatusControls& c, uint8_t shipID);
 
 // ---- Helpers for the screens that offer these controls -------------------------
 
+// The room in pixels of a weapon-table or legend column whose head is
+// `column`: up to the next column of its table (less a small gap), or to the
+// end of the table's rows. 0 for a control that heads no column.
+double columnRoom(const StatusControls& c, const QLabel* column);
+// Prints `text` at the left of `column` on pixel row `y`, fitted to the
+// column's room; `whole` texts are never cut.
+void printInColumn(StatusControls& c, const QLabel* column, int y, const QString& text, bool whole);
+// Shows the whole text of a cut print as the tooltip of `screen`; true when
+// `e` was a tooltip request and was answered.
+bool surfaceToolTip(const PrintSurface& surface, QWidget* screen, QEvent* e);
+
 // n "|" characters (none for n <= 0).
 QString bars(int n);
 // The arc letters of an arc code: "F", "P", "S", "A" for bits 2, 1, 4, 8.
@@ -203,7 +225,8 @@ QString chartLetter(int chart);
 // A label's text colour (its palette's window text).
 void setForeColour(QLabel* l, const QColor& c);
 QColor foreColour(const QLabel* l);
-// A label at `place` in `colour` and `font`; transparent, or on black when `onBlack`.
+// A label at `place` in `colour` and `font`; transparent, or on black when
+// `onBlack`. A one-line text is drawn fitted to the label's width (FitLabel).
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& place, const QColor& colour, const QFont& font,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool onBlack = false);
 // The ship's sprite for facing 2 (bow up): from the store, else from the picture

@@ -215,6 +215,11 @@ QImage StatusPage::shieldDiagram() {
     return diagram;
 }
 
+bool StatusPage::event(QEvent* e) {
+    if (surfaceToolTip(surface_, this, e)) return true;
+    return ModalScreen::event(e);
+}
+
 void StatusPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintScreenFrame(p, rect());
@@ -257,27 +262,21 @@ void StatusReportScreen::Activate() {
     surface_.ForeColor = paleYellow();
     subPrintMountedWeaponTypes(g_, c_, ship);
     // The power now in a weapon of row i, or a grey "-0-".
-    const auto printPower = [&](int x, int i, uint8_t power) {
-        surface_.setPos(x, i * 20 + iWeaponRowTop);
-        if (power != 0) {
-            surface_.ForeColor = paleYellow();
-            surface_.PrintNumber(power);
-        } else {
-            surface_.ForeColor = grey();
-            surface_.Print("-0-");
-        }
+    const auto printPower = [&](QLabel* column, int i, uint8_t power) {
+        surface_.ForeColor = power != 0 ? paleYellow() : grey();
+        printInColumn(c_, column, i * 20 + iWeaponRowTop, power != 0 ? TextCursor::number(power) : "-0-", true);
     };
     subPrintBeamRows(g_, c_, ship);
     subPrintBeamStatus(g_, c_, ship);
     for (int i = 0; i < 16; ++i) {
         const auto k = static_cast<uint8_t>(i);
-        if (s.GetBeamMaxPwr(k) != 0) printPower(c_.labHeader_BeamMax->x(), i, s.GetCurBeamPwr(k));
+        if (s.GetBeamMaxPwr(k) != 0) printPower(c_.labHeader_BeamMax, i, s.GetCurBeamPwr(k));
     }
     subPrintTorpRows(g_, c_, ship);
     subPrintTorpStatus(g_, c_, ship);
     for (int i = 0; i < 16; ++i) {
         const auto k = static_cast<uint8_t>(i);
-        if (s.GetTorpArc(k) != 0) printPower(c_.labHeader_TorpPwr->x(), i, s.GetCurTorpPwr(k));
+        if (s.GetTorpArc(k) != 0) printPower(c_.labHeader_TorpPwr, i, s.GetCurTorpPwr(k));
     }
     update();
 }

@@ -33,6 +33,7 @@ public:
     static QImage shieldDiagram();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     // Places the 1024 x 768 page in the middle of the display.
     void centreOnDisplay();

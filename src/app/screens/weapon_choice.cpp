@@ -1,6 +1,7 @@
 #include "app/screens/weapon_choice.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/status_painters.h"
+#include "app/screens/widgets.h"
 #include "rules/assessments.h"
 #include "shell/game.h"
 #include "shell/keys.h"
@@ -24,6 +26,8 @@ constexpr int kWidth = 304;
 constexpr int kRowsTop = 160;       // the rows' area starts below the line under the headings
 constexpr int kFirstButtonTop = 7;  // designed top of row 0 (167) inside the area
 constexpr int kColumns[4] = {12, 48, 80, 116};
+constexpr int kButtonLeft = 144;
+constexpr int kColumnGap = 4;
 
 const char* kReady = "READY";
 const char* kFiring = "FIRING";
@@ -40,13 +44,17 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(Qt::white);
-        p.setFont(fonts::font("Abadi MT Condensed Light", 11.25, false));
-        const int ascent = p.fontMetrics().ascent();
+        const QFont font = WeaponChoiceDialog::rowFont();
+        const int ascent = QFontMetrics(font).ascent();
         const auto& rows = dlg_->rows();
         for (size_t k = 0; k < rows.size(); ++k) {
             const int y = kFirstButtonTop + WeaponChoiceDialog::kRowHeight * static_cast<int>(k) + 7 + ascent;
             const QString texts[4] = {rows[k].type, rows[k].arc, rows[k].cth, rows[k].dam};
-            for (int c = 0; c < 4; ++c) p.drawText(kColumns[c], y, texts[c]);
+            for (int c = 0; c < 4; ++c) {
+                const widgets::FittedText f = widgets::fitText(font, texts[c], WeaponChoiceDialog::columnRoom(c), true);
+                p.setFont(f.font);
+                p.drawText(kColumns[c], y, f.text);
+            }
         }
     }
     void wheelEvent(QWheelEvent* e) override {
@@ -73,7 +81,7 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
     placeBottomRight();
 
     auto title = [this](const QString& text, int x, int y, int w, int h, double points, bool opaque) {
-        auto* l = new QLabel(text, this);
+        auto* l = new FitLabel(text, this);
         l->setGeometry(x, y, w, h);
         l->setFont(fonts::font(fonts::kTitle, points, true));
         l->setAlignment(Qt::AlignCenter);
@@ -83,9 +91,11 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
         return l;
     };
     Label5 = title("SELECT WEAPONS", 31, 1, 242, 28, 15.75, true);
-    Label7 = title("TARGETING:", 2, 40, 300, 20, 12, false);
+    Label7 = title("TARGETING:", 2, 40, 300, 20, 15.75, false);
     Label1 = title(target < g_.Ships.size() ? QString::fromStdString(g_.Ships[target].ShipName) : QString(), 2, 61,
-                   300, 23, 12, false);
+                   300, 23, 15.75, false);
+    // The two lines span the frame; their text stays inside it.
+    for (QLabel* l : {Label7, Label1}) l->setContentsMargins(8, 0, 8, 0);
     labFiringShipName = title(QString::fromStdString(ship.ShipName).toUpper(), 29, 73, 158, 26, 12, false);
     labFiringShipName->hide();
     cmdDone = makeButton(this, "DONE", 144, 99, 148, 27, buttonFace());
@@ -186,6 +196,16 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
 }
 
 uint8_t WeaponChoiceDialog::scrollShip() const { return g_.byFiringShip; }
+
+QFont WeaponChoiceDialog::rowFont() { return fonts::font("Abadi MT Condensed Light", 11.25, false); }
+
+int WeaponChoiceDialog::columnLeft(int column) { return column >= 0 && column < 4 ? kColumns[column] : 0; }
+
+int WeaponChoiceDialog::columnRoom(int column) {
+    if (column < 0 || column > 3) return 0;
+    const int next = column < 3 ? kColumns[column + 1] : kButtonLeft;
+    return next - kColumnGap - kColumns[column];
+}
 
 void WeaponChoiceDialog::toggle(QPushButton* b) {
     if (b->text() == kReady) {

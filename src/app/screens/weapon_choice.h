@@ -29,6 +29,11 @@ public:
 
     // Height of a row and of the dialog without rows, in pixels.
     static constexpr int kRowHeight = 28, kBaseHeight = 168;
+    // The font of the printed row columns; column c's left edge and the room
+    // its text has before the next column (or the row's button).
+    static QFont rowFont();
+    static int columnLeft(int column);
+    static int columnRoom(int column);
 
     QLabel *Label5, *Label7, *Label1, *labFiringShipName;
     QLabel *labType, *labArc, *labCTH, *labDamage;

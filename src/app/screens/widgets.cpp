@@ -1,10 +1,17 @@
 #include "app/screens/widgets.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
 
 #include "files/paths.h"
 #include "shell/game.h"
@@ -14,14 +21,69 @@ namespace widgets {
 void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
     b->setFont(font);
     b->setFlat(false);
-    b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; border: 1px solid %2; "
+    b->setProperty("faceColour", bg);
+    b->setStyleSheet(QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; "
                              "border-radius: 2px; padding: 0px; }"
                              "QPushButton:hover { background-color: %3; }"
                              "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                             "QPushButton:focus { border: 1px solid white; }"
-                             "QPushButton:disabled { background-color: %5; color: #404040; }")
+                             "QPushButton:focus { border: 1px solid white; }")
                          .arg(bg.name(), bg.darker(160).name(), bg.lighter(115).name(), bg.darker(120).name(),
-                              bg.darker(200).name()));
+                              captionOn(bg).name()) +
+                     disabledButtonRule(bg));
+}
+
+double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+FittedText fitText(const QFont& font, const QString& text, double width, bool whole) {
+    FittedText out{font, text, false};
+    if (text.isEmpty() || textWidth(font, text) <= width) return out;
+    // Condensed first: the letters keep their height.
+    QFont f = font;
+    for (int stretch : {87, 75}) {
+        f.setStretch(stretch);
+        if (textWidth(f, text) <= width) return {f, text, false};
+    }
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int smallest = whole ? std::max(5, size / 2) : std::max(9, (size * 3 + 3) / 4);
+    for (int px = size - 1; px >= smallest; --px) {
+        f.setPixelSize(px);
+        if (textWidth(f, text) <= width) return {f, text, false};
+    }
+    if (whole) return {f, text, false};
+    return {f, QFontMetricsF(f).elidedText(text, Qt::ElideRight, std::max(0.0, width)), true};
+}
+
+namespace {
+double luminance(const QColor& c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+}  // namespace
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor captionOn(const QColor& face) {
+    return contrast(face, Qt::black) >= contrast(face, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor disabledFace(const QColor& face) { return face.darker(200); }
+
+QString disabledButtonRule(const QColor& face) {
+    const QColor dim = disabledFace(face);
+    return QString("QPushButton:disabled { background-color: %1; color: %2; border: 1px dashed %3; }")
+        .arg(dim.name(), captionOn(dim).name(), face.name());
+}
+
+QColor captionColour(const QPushButton* b) {
+    const QColor face = b->property("faceColour").value<QColor>();
+    if (!face.isValid()) return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                   QPalette::ButtonText);
+    if (!b->isEnabled()) return captionOn(disabledFace(face));
+    if (b->isDown()) return captionOn(face.darker(120));
+    return captionOn(face);
 }
 
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align) {
@@ -65,6 +127,76 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
 }
 
+// ---- FitLabel ---------------------------------------------------------------------
+
+QRect FitLabel::textArea() const {
+    QRect r = contentsRect();
+    const int m = margin();
+    r.adjust(m, m, -m, -m);
+    if (indent() > 0) {
+        if (alignment() & Qt::AlignLeft) r.setLeft(r.left() + indent());
+        if (alignment() & Qt::AlignRight) r.setRight(r.right() - indent());
+    }
+    return r;
+}
+
+// Only plain one-line texts are fitted; anything else is drawn as a label draws it.
+bool FitLabel::fits() const {
+    return !wordWrap() && !text().contains('\n') && textFormat() != Qt::RichText &&
+           !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) && pixmap().isNull();
+}
+
+widgets::FittedText FitLabel::fitted() const {
+    if (!fits()) return {font(), text(), false};
+    return widgets::fitText(font(), text(), textArea().width());
+}
+
+bool FitLabel::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && fitted().elided) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(e);
+}
+
+void FitLabel::paintEvent(QPaintEvent* e) {
+    if (!fits()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const widgets::FittedText f = fitted();
+    p.setFont(f.font);
+    style()->drawItemText(&p, textArea(), static_cast<int>(alignment()) | Qt::TextSingleLine, palette(), isEnabled(),
+                          f.text, foregroundRole());
+}
+
+// ---- FitButton --------------------------------------------------------------------
+
+widgets::FittedText FitButton::fitted() const { return widgets::fitText(font(), text(), captionArea().width()); }
+
+bool FitButton::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && fitted().elided) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+        return true;
+    }
+    return QPushButton::event(e);
+}
+
+void FitButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    const widgets::FittedText f = fitted();
+    p.setFont(f.font);
+    p.setPen(widgets::captionColour(this));
+    p.drawText(captionArea(), Qt::AlignCenter | Qt::TextSingleLine, f.text);
+}
+
+// ---- WrapButton -------------------------------------------------------------------
+
 void WrapButton::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton opt;
@@ -72,7 +204,7 @@ void WrapButton::paintEvent(QPaintEvent*) {
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButton, opt);
     p.setFont(font());
-    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(40, 40, 40));
+    p.setPen(widgets::captionColour(this));
     p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 

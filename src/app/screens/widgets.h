@@ -28,6 +28,34 @@ QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, co
 // Makes a one-line label's font smaller until its text fits the label's width.
 void shrinkToFit(QLabel* l, int minPixelSize = 8);
 
+// A text fitted to a width: the font it is drawn in and the text drawn.
+struct FittedText {
+    QFont font;
+    QString text;
+    bool elided = false;
+};
+// Fits one line of `text` into `width` pixels: as it is when it fits, else
+// condensed, then smaller down to three quarters of its size (9 pixels at
+// least), then cut at the end with an ellipsis. A `whole` text (a number, an
+// arc, a chart letter, a status) is never cut: it only gets smaller, down to
+// half its size.
+FittedText fitText(const QFont& font, const QString& text, double width, bool whole = false);
+// Pixel width of `text` drawn in `font`.
+double textWidth(const QFont& font, const QString& text);
+
+// Contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on `face`; always at least 4.5:1.
+QColor captionOn(const QColor& face);
+// The face a disabled button shows: its own colour, dimmed.
+QColor disabledFace(const QColor& face);
+// The style-sheet rule of a disabled button whose face is `face`: the face
+// dimmed, a dashed edge in the face's own colour, a caption that reads on it.
+QString disabledButtonRule(const QColor& face);
+// The caption colour of a button whose "faceColour" property holds its face,
+// in its present state (enabled, pressed or disabled).
+QColor captionColour(const QPushButton* b);
+
 // Places a widget at (left, top) with (width, height) in pixels.
 inline void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
 
@@ -46,6 +74,39 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A label whose one-line text is drawn fitted to its width (fitText); the
+// full text stays its text and shows as a tooltip when it had to be cut.
+class FitLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // What is drawn now.
+    widgets::FittedText fitted() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool fits() const;
+    QRect textArea() const;
+};
+
+// A push button whose one-line caption is drawn fitted to its width and in a
+// colour that reads on its face; the full caption shows as a tooltip when cut.
+class FitButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    widgets::FittedText fitted() const;
+    // Where the caption is drawn.
+    QRect captionArea() const { return rect().adjusted(4, 1, -4, -1); }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A push button whose caption wraps onto several lines.
