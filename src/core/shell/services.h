@@ -125,8 +125,12 @@ public:
                                    const std::string& /*key*/, const std::string& def) {
         return def;
     }
-    virtual void SaveSetting(const std::string& /*app*/, const std::string& /*section*/, const std::string& /*key*/,
-                             const std::string& /*value*/) {}
+    // True when the value was stored; false (with the reason in `why`) when the
+    // store could not be written.
+    virtual bool SaveSetting(const std::string& /*app*/, const std::string& /*section*/, const std::string& /*key*/,
+                             const std::string& /*value*/, std::string* /*why*/ = nullptr) {
+        return true;
+    }
 };
 
 // The computer opponent as the turn sequence sees it. The quiet base spends
