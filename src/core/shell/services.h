@@ -115,6 +115,10 @@ public:
     virtual ~IPacer() = default;
     // Waits `ms` milliseconds keeping the window painted; input waits until the end. ms <= 0 waits nothing.
     virtual void Wait(int /*ms*/) {}
+    // Takes the player's request to leave the running battle (Esc, held back
+    // during the waits, or a close request on the game's windows): true once
+    // per request. Asked only between two ships' actions of an OBSERVE battle.
+    virtual bool LeaveRequested() { return false; }
 };
 
 // The per-user settings store (application, section, key -> text).
