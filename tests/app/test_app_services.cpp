@@ -111,6 +111,47 @@ TEST_F(SettingsStoreTest, HandEditedFileLoadsWithoutFault) {
     EXPECT_EQ(g.optHexColor, 65280);
 }
 
+// A store whose folder cannot be made (a file stands where its parent folder
+// belongs, which holds for every user, root included) reports every save as
+// failed, says why, and keeps the values for this run.
+TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenReportsFailureWithTheReason) {
+    QFile blocker(dir.filePath("plain-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = dir.filePath("plain-file/config");
+    QtSettingsStore store(folder);
+    std::string why;
+    EXPECT_FALSE(store.SaveSetting("KORVAN", "Options", "optSlideSpeed", "4", &why));
+    EXPECT_EQ(why, "cannot make the folder " + folder.toStdString() + ": " + dir.filePath("plain-file").toStdString() +
+                       " is not a folder");
+
+    Game g;
+    g.svc.settings = &store;
+    modOptions::subLoadOptions(g);
+    g.optStandardPauseMSec = 250;
+    why.clear();
+    EXPECT_FALSE(modOptions::subSaveOptions(g, &why));
+    EXPECT_NE(why.find("is not a folder"), std::string::npos) << why;
+    EXPECT_EQ(g.optStandardPauseMSec, 250);
+
+    QtSettingsStore writable(dir.path());
+    EXPECT_TRUE(writable.SaveSetting("KORVAN", "Options", "optSlideSpeed", "4", &why));
+    g.svc.settings = &writable;
+    EXPECT_TRUE(modOptions::subSaveOptions(g));
+}
+
+TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeWrittenIsReported) {
+    QFile f(dir.filePath("KORVAN.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner));
+    if (f.open(QIODevice::ReadWrite)) GTEST_SKIP() << "this user writes read-only files (root)";
+    QtSettingsStore store(dir.path());
+    std::string why;
+    EXPECT_FALSE(store.SaveSetting("KORVAN", "Options", "optSlideSpeed", "4", &why));
+    EXPECT_NE(why.find("cannot write the file " + dir.filePath("KORVAN.ini").toStdString()), std::string::npos) << why;
+}
+
 TEST_F(SettingsStoreTest, UserStoreIsOneIniFilePerApplication) {
     // Only asks for the name; nothing is written.
     const QString file = QtSettingsStore().fileName("KORVAN");

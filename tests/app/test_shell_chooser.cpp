@@ -1,5 +1,6 @@
 // The scenario chooser: the file list, the preview, the game mode, the buttons and Esc.
 #include <QImage>
+#include <QTemporaryDir>
 #include <fstream>
 #include <QTest>
 
@@ -124,20 +125,40 @@ TEST_F(ChooserTest, ObserveThenCancelKeepsTheModeAndNoName) {
     EXPECT_EQ(g.byGameMode, 1);
 }
 
-TEST_F(ChooserTest, BrowseHandsBackOnlyTheNameAndDoesNotPreview) {
+TEST_F(ChooserTest, BrowseHandsBackTheChosenFileItselfAndPreviewsIt) {
     write("one.scn", scenario("One"));
-    dialogs.fileAnswers = {std::nullopt, QString("/somewhere/else/Far.scn")};
+    write("Far.scn", scenario("Twin in Scenarios"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::filesystem::path far(elsewhere.path().toStdU16String());
+    ScenarioRecord browsed = scenario("Far Away");
+    browsed.ShipSlots[0] = {"Cruiser", "Alpha", 2, 10, 20, 3, "Kell", 0, 0, 0};
+    ASSERT_TRUE(writeScenarioFile(far / "Far.scn", browsed));
+    dialogs.fileAnswers = {std::nullopt, elsewhere.filePath("Far.scn")};
     run([&](ScenarioChooser& c) {
         QTest::mouseClick(c.cmdBrowse, Qt::LeftButton);
         EXPECT_TRUE(c.isVisible());  // cancelled: the chooser stays
         QTest::mouseClick(c.cmdBrowse, Qt::LeftButton);
+        EXPECT_EQ(c.labScenarioName->text(), "Far Away");
+        ASSERT_EQ(c.shipTable().size(), 1u);
+        EXPECT_EQ(c.shipTable()[0].colour, QColor(255, 0, 0));
     });
     EXPECT_EQ(g.sScenarioFileName, "Far.scn");
-    EXPECT_EQ(g.ScenarioData.ScenarioName, "One");
+    EXPECT_EQ(g.sScenarioFolder, far);
+    EXPECT_EQ(g.ScenarioData.ScenarioName, "Far Away");
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Browse for scenario file");
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Scenarios (*.scn*)|*.scn");
     EXPECT_EQ(g.byGameMode, 0);
+}
+
+TEST_F(ChooserTest, LoadSelectedAfterABrowsedGameTakesTheListedFile) {
+    write("one.scn", scenario("One"));
+    g.sScenarioFileName = "Far.scn";
+    g.sScenarioFolder = "/somewhere/else";
+    run([&](ScenarioChooser& c) { QTest::mouseClick(c.cmdLoadSelected, Qt::LeftButton); });
+    EXPECT_EQ(g.sScenarioFileName, "one.scn");
+    EXPECT_TRUE(g.sScenarioFolder.empty());
 }
 
 TEST_F(ChooserTest, AnEmptyFolderPreviewsNothingAndLoadGivesNoName) {

@@ -1,9 +1,14 @@
 // The options screen: showing, applying, cancelling, resetting, the backdrop
 // and EXIT GAME, driven through its real controls.
+#include <QDir>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
+#include "app/screens/widgets.h"
 #include "app/shell/options_screen.h"
 #include "shell/options.h"
 #include "shell_test_support.h"
@@ -31,6 +36,14 @@ struct OptionsTest : ShellFixture {
     static void type(QLineEdit* e, const QString& text) {
         e->selectAll();
         QTest::keyClicks(e, text);
+    }
+    // Writes a small picture and gives back its full path.
+    static QString picture(const std::filesystem::path& file) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        const QString path = widgets::qpath(file);
+        EXPECT_TRUE(img.save(path));
+        return path;
     }
 };
 
@@ -123,6 +136,60 @@ TEST_F(OptionsTest, ANumberFieldThatIsNoNumberKeepsItsOption) {
     EXPECT_EQ(stored("optStandardPauseMSec"), "800");
 }
 
+// What the screen takes for a pause is what the next start loads; anything
+// else keeps the value in force.
+TEST_F(OptionsTest, APauseOutsideTheStoredRangeIsRefusedAndTheNextStartKeepsWhatWasTaken) {
+    const std::pair<const char*, int16_t> cases[] = {
+        {"-5", 800}, {"-32768", 800}, {"32768", 800}, {"99999", 800}, {"0", 0}, {" 32767 ", 32767}, {"+250", 250}};
+    for (const auto& [typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        g.optStandardPauseMSec = 800;
+        g.optDamageOutputSpeedMilSec = 1700;
+        run([&](OptionsScreen& s) {
+            type(s.txtStandardPause, typed);
+            s.txtDamageOutputPause->setText(typed);
+            QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+        });
+        EXPECT_EQ(g.optStandardPauseMSec, expected);
+        EXPECT_EQ(g.optDamageOutputSpeedMilSec, expected == 800 ? 1700 : expected);
+        Game next;
+        next.svc.settings = &settings;
+        modOptions::subLoadOptions(next);
+        EXPECT_EQ(next.optStandardPauseMSec, expected);
+        EXPECT_EQ(next.optDamageOutputSpeedMilSec, g.optDamageOutputSpeedMilSec);
+    }
+}
+
+TEST_F(OptionsTest, APauseFieldGivesBackTheValueInForceWhenLeftOutOfRange) {
+    g.optStandardPauseMSec = 600;
+    run([&](OptionsScreen& s) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        type(s.txtStandardPause, "-40");
+        QApplication::sendEvent(s.txtStandardPause, &out);
+        EXPECT_EQ(s.txtStandardPause->text(), "600");
+        type(s.txtStandardPause, "450");
+        QApplication::sendEvent(s.txtStandardPause, &out);
+        EXPECT_EQ(s.txtStandardPause->text(), "450");
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(g.optStandardPauseMSec, 450);
+}
+
+TEST_F(OptionsTest, ApplySaysWhenTheOptionsCouldNotBeStored) {
+    settings.failSaves = true;
+    g.optStandardPauseMSec = 800;
+    const int r = run([&](OptionsScreen& s) {
+        type(s.txtStandardPause, "300");
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    EXPECT_EQ(r, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "The options could not be stored (the store is read-only). They stay in force until the program ends.");
+    EXPECT_EQ(g.optStandardPauseMSec, 300);  // in force for this run
+    EXPECT_TRUE(settings.entries.empty());
+}
+
 TEST_F(OptionsTest, ResetThenCancelRestoresTheStoredOptions) {
     settings.SaveSetting("KORVAN", "Options", "optFivePhases", "False");
     settings.SaveSetting("KORVAN", "Options", "optHexColor", "65280");
@@ -157,9 +224,10 @@ TEST_F(OptionsTest, ResetThenApplyStoresTheDefaults) {
     EXPECT_FALSE(g.ShowShipNamesFlag);  // reset leaves the display flags alone
 }
 
-TEST_F(OptionsTest, ChangeBackdropTakesTheChosenNameAndReloadsTheMapDuringAGame) {
+TEST_F(OptionsTest, ChangeBackdropTakesAPictureOfTheBackdropFolderAndReloadsTheMapDuringAGame) {
+    const QString nebula = picture(data.path() / "Bmps" / "Backdrops" / "Nebula.bmp");
     g.iTurnNumber = 3;
-    dialogs.fileAnswers.push_back(QString("/elsewhere/pics/Nebula.bmp"));
+    dialogs.fileAnswers.push_back(nebula);
     dialogs.fileAnswers.push_back(std::nullopt);
     run([&](OptionsScreen& s) {
         QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
@@ -173,20 +241,64 @@ TEST_F(OptionsTest, ChangeBackdropTakesTheChosenNameAndReloadsTheMapDuringAGame)
     EXPECT_EQ(dialogs.fileRequests[0].title, "Choose a backdrop bitmap");
     EXPECT_TRUE(dialogs.fileRequests[0].filter.isEmpty());
     EXPECT_TRUE(dialogs.fileRequests[0].folder.endsWith("Backdrops"));
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(map.backdrops, 1);
     EXPECT_EQ(g.optBackdropFileName, "Backdrop-Default.bmp");  // CANCEL reloads the stored name
     EXPECT_EQ(clicks(), 1);  // CHANGE BACKDROP makes no click
 }
 
 TEST_F(OptionsTest, ChangeBackdropOutsideAGameLeavesTheMapAlone) {
+    const QString stars = picture(data.path() / "Bmps" / "Backdrops" / "Stars.png");
     g.iTurnNumber = 0;
-    dialogs.fileAnswers.push_back(QString("/x/Stars.jpg"));
+    dialogs.fileAnswers.push_back(stars);
     run([&](OptionsScreen& s) {
         QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
         QTest::mouseClick(s.cmdDone, Qt::LeftButton);
     });
     EXPECT_EQ(map.backdrops, 0);
-    EXPECT_EQ(stored("optBackdropFileName"), "Stars.jpg");
+    EXPECT_EQ(stored("optBackdropFileName"), "Stars.png");
+}
+
+TEST_F(OptionsTest, ChangeBackdropRefusesAFileElsewhereOrNoPictureAndKeepsTheBackdrop) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::filesystem::path far(elsewhere.path().toStdU16String());
+    std::ofstream(data.path() / "Bmps" / "Backdrops" / "Notes.bmp") << "not a picture";
+    const QString backdrops = QDir::toNativeSeparators(widgets::qpath(data.path() / "Bmps" / "Backdrops"));
+    const struct {
+        const char* what;
+        QString file;
+        QString says;
+    } cases[] = {
+        {"a picture in another folder", picture(far / "Nebula.bmp"), "does not lie in the backdrop folder"},
+        {"a picture in a folder under the backdrops",
+         (std::filesystem::create_directories(data.path() / "Bmps" / "Backdrops" / "More"),
+          picture(data.path() / "Bmps" / "Backdrops" / "More" / "Deep.bmp")),
+         "does not lie in the backdrop folder"},
+        {"a file that is no picture", widgets::qpath(data.path() / "Bmps" / "Backdrops" / "Notes.bmp"),
+         "is not a picture that can be loaded"},
+        {"a picture that is not there", widgets::qpath(data.path() / "Bmps" / "Backdrops" / "Gone.bmp"),
+         "is not a picture that can be loaded"},
+    };
+    g.iTurnNumber = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(c.file);
+        run([&](OptionsScreen& s) {
+            QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(s.labBackdropFileName->text(), "Backdrop-Default.bmp");
+            QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+        });
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].contains(c.says)) << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains("Backdrops are pictures in the folder " + backdrops))
+            << dialogs.messages[0].toStdString();
+        EXPECT_EQ(g.optBackdropFileName, "Backdrop-Default.bmp");
+        EXPECT_EQ(stored("optBackdropFileName"), "Backdrop-Default.bmp");
+    }
+    EXPECT_EQ(map.backdrops, 0);
 }
 
 TEST_F(OptionsTest, ExitGameAsksFirst) {

@@ -1,5 +1,6 @@
 // The outer loop: start-up and one pass from the menu to the end-of-game screen.
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/shell/end_game_screen.h"
@@ -336,6 +337,72 @@ TEST_F(OuterLoopTest, ARefusedScenarioGoesBackToTheMenu) {
     EXPECT_TRUE(dialogs.messages[0].startsWith("This scenario cannot be played"));
     EXPECT_TRUE(steps.empty());  // no turn, no end screen
     EXPECT_FALSE(start.background().labLoading->isVisible());
+    EXPECT_EQ(process.ends, 0);
+}
+
+// A scenario browsed to in another folder is the one played, even when the
+// scenarios folder holds a different file of the same name; a browsed file
+// that cannot be played is refused like a listed one.
+TEST_F(OuterLoopTest, ABrowsedScenarioFromAnotherFolderIsTheOnePlayed) {
+    for (const char* name : {"Alpha", "Beta", "Gamma", "PlaceholderForMissing"}) WriteShipFile(data.path(), name);
+    auto twin = EmptyScenario();
+    twin.ScenarioName = "Twin";
+    twin.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "Twin One", "Kerr");
+    twin.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Twin Two", "Ives");
+    WriteScenario(data.path(), "Banners.scn", twin);
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::filesystem::path far(elsewhere.path().toStdU16String());
+    auto banners = EmptyScenario();
+    banners.ScenarioName = "Four Banners";
+    banners.ShipSlots[0] = ShipSlot("Gamma", 1, 4, 6, 2, "Lance", "Oro");
+    banners.ShipSlots[1] = ShipSlot("Beta", 3, 30, 40, 5, "Shield", "Pell");
+    banners.ShipSlots[0].UniqueFlag = 1;
+    banners.ShipSlots[1].EscapeFlag = 1;
+    banners.SideColor[2] = 0x00FF00;
+    ASSERT_TRUE(writeScenarioFile(far / "Banners.scn", banners));
+    auto refused = EmptyScenario();  // no ship
+    ASSERT_TRUE(writeScenarioFile(far / "Empty.scn", refused));
+
+    GameSequence real = StartForm::standardSequence();
+    real.subPlayTurn = [&](Game& game) {
+        steps.push_back("turn " + game.Ships[0].ShipName + " / " + game.Ships[1].ShipName);
+        game.bGameOver = true;
+    };
+    StartForm start(env, real);
+    start.Load(QString::fromStdString(data.path().string()));
+    const auto browseTo = [&](const QString& file) {
+        dialogs.fileAnswers.push_back(file);
+        whenShown<MainMenu>([](MainMenu& m) {
+            whenShown<ScenarioChooser>([](ScenarioChooser& c) {
+                c.Option1[1]->setChecked(true);  // OBSERVE: no controller screen
+                QTest::mouseClick(c.cmdBrowse, Qt::LeftButton);
+            });
+            QTest::mouseClick(m.cmdBeginGame, Qt::LeftButton);
+        });
+        whenShown<OptionsScreen>([](OptionsScreen& o) { QTest::mouseClick(o.Command1, Qt::LeftButton); });
+    };
+
+    browseTo(elsewhere.filePath("Banners.scn"));
+    whenShown<EndGameScreen>([&](EndGameScreen& e) {
+        EXPECT_EQ(g.ScenarioData.ScenarioName, "Four Banners");
+        EXPECT_EQ(g.ScenarioData.ShipSlots[0].UniqueFlag, 1);
+        EXPECT_EQ(g.ScenarioData.ShipSlots[1].EscapeFlag, 1);
+        EXPECT_EQ(g.ScenarioData.SideColor[2], 0x00FF00);
+        EXPECT_EQ(g.byNumSides, 3);
+        EXPECT_EQ(g.Ships[1].Side, 2);
+        QTest::mouseClick(e.cmdMainMenu, Qt::LeftButton);
+    });
+    EXPECT_TRUE(start.RunPass());
+    EXPECT_EQ((std::vector<std::string>{"turn Lance / Shield"}), steps);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    browseTo(elsewhere.filePath("Empty.scn"));
+    EXPECT_TRUE(start.RunPass());  // refused: back to the menu
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "This scenario cannot be played: it holds no ship.");
+    EXPECT_EQ(steps.size(), 1u);
     EXPECT_EQ(process.ends, 0);
 }
 

@@ -90,6 +90,18 @@ TEST_F(SoundTest, MissingEmptyOrUnsafeNamesPlayNothing) {
     EXPECT_TRUE(sound.played.empty());
 }
 
+TEST_F(SoundTest, AHiddenSoundFileCountsAsMissing) {
+    addSound(".Boom.wav");
+    addSound(".Button_Default.wav");
+    g.Ships[0].DeathSound = ".Boom";
+    modMainModule::subPlayDeathSound(g, 0);
+    EXPECT_TRUE(sound.played.empty());
+    addSound("Boom.wav");  // the same name without the dot plays
+    g.Ships[0].DeathSound = "Boom";
+    modMainModule::subPlayDeathSound(g, 0);
+    EXPECT_EQ(sound.played.size(), 1u);
+}
+
 TEST_F(SoundTest, ShipIdOutsideTheTablePlaysNothing) {
     addSound("Button_Default.wav");
     for (const auto& s : kShipSounds) s.play(g, 250);

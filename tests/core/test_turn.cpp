@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/turn.h"
 #include "support/battle_support.h"
 #include "support/test_support.h"
@@ -278,4 +280,53 @@ TEST_F(TurnFixture, ADestroyedShipExplodesHiddenAndStaysOutOfPlay) {
     modGameSequence::subEndOfPhaseBookkeeping(g);
     EXPECT_TRUE(statusDuringFrames.empty());  // no explosion in breeding
     EXPECT_EQ(g.Ships[3].Status, 8);
+}
+
+namespace {
+// Answers the turn's questions whether the player asked to leave: yes at the asks listed.
+struct LeavePacer : IPacer {
+    std::vector<int> leaveAt;
+    int asks = 0;
+    bool LeaveRequested() override {
+        ++asks;
+        return std::find(leaveAt.begin(), leaveAt.end(), asks) != leaveAt.end();
+    }
+};
+}  // namespace
+
+TEST_F(TurnFixture, AnObserveBattleIsOfferedToBeLeftBetweenTwoShipsActions) {
+    add(0, 0);
+    add(1, 1);
+    g.byGameMode = 1;
+    LeavePacer pacer;
+    pacer.leaveAt = {2};
+    g.svc.pacer = &pacer;
+    int askedAtOptions = -1;
+    std::string lastAiCall;
+    screens.onShow = [&](const std::string& n) {
+        if (n != "Options") return;
+        askedAtOptions = pacer.asks;
+        lastAiCall = ai.calls.empty() ? "" : ai.calls.back();
+    };
+    modGameSequence::subPlayTurn(g);
+    // After each ship's move, after the pause between movement and fire, after each firing ship.
+    EXPECT_EQ(pacer.asks, 5 * (2 + 1));
+    EXPECT_EQ(std::count(screens.calls.begin(), screens.calls.end(), "Options"), 1);
+    EXPECT_EQ(askedAtOptions, 2);  // the second ship has moved, the phase goes on after the screen
+    EXPECT_EQ(lastAiCall, "power 1");
+    EXPECT_EQ(g.iTurnNumber, 2);
+}
+
+TEST_F(TurnFixture, PlayAndBreedingNeverAskToLeave) {
+    add(0, 0).human();
+    add(1, 1);
+    LeavePacer pacer;
+    pacer.leaveAt = {1, 2, 3};
+    g.svc.pacer = &pacer;
+    for (uint8_t mode : {0, 2}) {
+        g.byGameMode = mode;
+        modGameSequence::subPlayTurn(g);
+    }
+    EXPECT_EQ(pacer.asks, 0);
+    EXPECT_EQ(std::count(screens.calls.begin(), screens.calls.end(), "Options"), 0);
 }

@@ -142,13 +142,19 @@ struct MemorySettings : ISettingsStore {
             if (e.app == app && e.section == section && e.key == key) return e.value;
         return def;
     }
-    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                     const std::string& value) override {
+    bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value, std::string* why = nullptr) override {
+        if (failSaves) {
+            if (why) *why = "the store is read-only";
+            return false;
+        }
         for (auto& e : entries)
-            if (e.app == app && e.section == section && e.key == key) { e.value = value; writes.push_back(key); return; }
+            if (e.app == app && e.section == section && e.key == key) { e.value = value; writes.push_back(key); return true; }
         entries.push_back({app, section, key, value});
         writes.push_back(key);
+        return true;
     }
+    bool failSaves = false;  // every save fails and stores nothing
     struct Entry { std::string app, section, key, value; };
     std::vector<Entry> entries;
     std::vector<std::string> writes;  // keys in the order they were saved

@@ -1,5 +1,6 @@
 #include "app/display/map_window.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include "app/common/colour.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
+#include "app/shell/qt_pacer.h"
 #include "rules/animations.h"
 #include "shell/game.h"
 
@@ -171,3 +173,12 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MapWindow::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+
+void MapWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && g_.byGameMode == 1 && g_.iTurnNumber > 0) {
+        event->ignore();
+        QtPacer::requestLeave();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

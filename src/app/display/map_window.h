@@ -48,6 +48,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A close request from the window system during an OBSERVE battle asks to
+    // leave it (the options screen opens at the next point between two ships'
+    // actions); the window stays.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Renders and copies without presenting; the caller presents.

@@ -1,5 +1,6 @@
 #include "app/shell/background_window.h"
 
+#include <QCloseEvent>
 #include <QPalette>
 
 #include "app/common/colour.h"
@@ -32,4 +33,12 @@ void BackgroundWindow::centreCaption(int screenWidthPx, int screenHeightPx) {
 void BackgroundWindow::setLoadingVisible(bool visible) {
     labLoading->setVisible(visible);
     if (visible) labLoading->raise();
+}
+
+void BackgroundWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && closeRequest && closeRequest()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 // screen of the game and carries the "LOADING..." caption while a game is set up.
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 class BackgroundWindow : public QWidget {
     Q_OBJECT
@@ -14,4 +15,10 @@ public:
     void setLoadingVisible(bool visible);
 
     QLabel* labLoading;
+    // Answers a close request from the window system; true keeps the window
+    // (the request was taken), false lets it close as any window does.
+    std::function<bool()> closeRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

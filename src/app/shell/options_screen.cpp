@@ -1,11 +1,13 @@
 #include "app/shell/options_screen.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
 
 #include "app/common/colour.h"
+#include "app/display/picture_store.h"
 #include "app/screens/fonts.h"
 #include "app/screens/widgets.h"
 #include "app/shell/unload_all_forms.h"
@@ -16,12 +18,11 @@ namespace {
 
 const QColor kOptionText = colourFromBgr(0x47A0D6);
 
-// A whole number in [lo, hi], or nothing.
-std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < lo || v > hi) return std::nullopt;
-    return static_cast<int>(v);
+// A whole number in [lo, hi], read as a load reads the stored text, or nothing.
+std::optional<int> wholeNumber(const QString& text, long long lo, long long hi) {
+    const auto v = modOptions::fnParseWholeNumber(text.toStdString(), lo, hi);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 QCheckBox* makeCheck(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
@@ -134,6 +135,7 @@ OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
         "either slow or speed play.");
 
     txtSlideSpeed->installEventFilter(this);
+    txtStandardPause->installEventFilter(this);
 
     connect(cmdDone, &QPushButton::clicked, this, &OptionsScreen::onApply);
     connect(Command1, &QPushButton::clicked, this, &OptionsScreen::onCancel);
@@ -169,15 +171,20 @@ void OptionsScreen::subShowOptions() {
 }
 
 void OptionsScreen::validateSlideSpeed() {
-    bool ok = false;
-    const qlonglong v = txtSlideSpeed->text().trimmed().toLongLong(&ok);
-    if (!ok) {
+    const auto v = modOptions::fnParseWholeNumber(txtSlideSpeed->text().toStdString(), INT64_MIN, INT64_MAX);
+    if (!v) {
         // Not a number: the value in force stays.
-        txtSlideSpeed->setText(QString::number(std::clamp<int>(env_.g.optSlideSpeed, 1, 5)));
+        txtSlideSpeed->setText(QString::number(
+            std::clamp<int>(env_.g.optSlideSpeed, modOptions::kSlideSpeedMin, modOptions::kSlideSpeedMax)));
         return;
     }
-    if (v < 1) txtSlideSpeed->setText("1");
-    else if (v > 5) txtSlideSpeed->setText("5");
+    if (*v < modOptions::kSlideSpeedMin) txtSlideSpeed->setText(QString::number(modOptions::kSlideSpeedMin));
+    else if (*v > modOptions::kSlideSpeedMax) txtSlideSpeed->setText(QString::number(modOptions::kSlideSpeedMax));
+}
+
+void OptionsScreen::validateStandardPause() {
+    if (!wholeNumber(txtStandardPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
+        txtStandardPause->setText(QString::number(env_.g.optStandardPauseMSec));
 }
 
 void OptionsScreen::subApplyOptions() {
@@ -185,7 +192,8 @@ void OptionsScreen::subApplyOptions() {
     validateSlideSpeed();
     g.optTHModAttackerSpeed = chkAttackerSpeed->isChecked();
     g.optTHModTargetSpeed = chkDefenderSpeed->isChecked();
-    if (auto v = wholeNumber(txtSlideSpeed->text(), 1, 5)) g.optSlideSpeed = static_cast<uint8_t>(*v);
+    if (auto v = wholeNumber(txtSlideSpeed->text(), modOptions::kSlideSpeedMin, modOptions::kSlideSpeedMax))
+        g.optSlideSpeed = static_cast<uint8_t>(*v);
     g.optFivePhases = !chkThreePhases->isChecked();
     g.optCasualtiesProportionalToSuperstructure = chkProportionalCasualties->isChecked();
     g.optPieceSlide = chkPieceSlide->isChecked();
@@ -199,16 +207,17 @@ void OptionsScreen::subApplyOptions() {
     g.ShowMovesFlag = chkShowMoves->isChecked();
     g.optShowWeaponAnimations = chkShowWeaponAnimations->isChecked();
     g.optShowWeaponFireOutputDialog = chkShowFireOutput->isChecked();
-    // A field that is not a whole number of the 16-bit range leaves its option as it was.
-    if (auto v = wholeNumber(txtDamageOutputPause->text(), -32768, 32767))
+    // A pause that is not a whole number of the range a load keeps leaves its option as it was.
+    if (auto v = wholeNumber(txtDamageOutputPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
         g.optDamageOutputSpeedMilSec = static_cast<int16_t>(*v);
-    if (auto v = wholeNumber(txtStandardPause->text(), -32768, 32767))
+    if (auto v = wholeNumber(txtStandardPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
         g.optStandardPauseMSec = static_cast<int16_t>(*v);
     g.optBackdropFileName = labBackdropFileName->text().toStdString();
 }
 
 bool OptionsScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSlideSpeed && event->type() == QEvent::FocusOut) validateSlideSpeed();
+    if (watched == txtStandardPause && event->type() == QEvent::FocusOut) validateStandardPause();
     return ModalScreen::eventFilter(watched, event);
 }
 
@@ -217,7 +226,11 @@ void OptionsScreen::closeRequested() { onCancel(); }
 void OptionsScreen::onApply() {
     modMainModule::subPlayDefaultButtonSound(env_.g);
     subApplyOptions();
-    modOptions::subSaveOptions(env_.g);
+    std::string why;
+    if (!modOptions::subSaveOptions(env_.g, &why))
+        env_.dialogs.message("The options could not be stored (" + QString::fromStdString(why) +
+                                 "). They stay in force until the program ends.",
+                             "OPTIONS");
     finish(1);
 }
 
@@ -235,13 +248,29 @@ void OptionsScreen::onResetDefaults() {
 
 void OptionsScreen::onChangeBackdrop() {
     Game& g = env_.g;
+    // The map reads its backdrop by name from this folder.
+    const std::filesystem::path folder = subFolder(g.sBmpsPath, "Backdrops");
     ICommonDialog::FileRequest r;
     r.title = "Choose a backdrop bitmap";
-    r.folder = widgets::qpath(g.sBmpsPath / "Backdrops");
+    r.folder = widgets::qpath(folder);
     const auto chosen = env_.dialogs.openFile(r);
     if (!chosen || chosen->isEmpty()) return;
-    const QString name = QFileInfo(*chosen).fileName();
+    const QFileInfo info(*chosen);
+    const QString name = info.fileName();
     if (name.isEmpty()) return;
+    const QString where = "Backdrops are pictures in the folder " + QDir::toNativeSeparators(widgets::qpath(folder)) +
+                          "; the backdrop stays " + QString::fromStdString(g.optBackdropFileName) + ".";
+    // Only a picture in that folder that the map can load is taken.
+    const QFileInfo backdrops(widgets::qpath(folder));
+    if (!info.isAbsolute() || !backdrops.exists() ||
+        QFileInfo(info.absolutePath()).canonicalFilePath() != backdrops.canonicalFilePath()) {
+        env_.dialogs.message("\"" + name + "\" does not lie in the backdrop folder. " + where, "CHANGE BACKDROP");
+        return;
+    }
+    if (loadPicture(folder, name.toStdString()).isNull()) {
+        env_.dialogs.message("\"" + name + "\" is not a picture that can be loaded. " + where, "CHANGE BACKDROP");
+        return;
+    }
     labBackdropFileName->setText(name);
     g.optBackdropFileName = name.toStdString();
     if (g.iTurnNumber > 0) g.map().LoadBackdrop();

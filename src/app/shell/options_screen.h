@@ -32,6 +32,9 @@ public:
 
     // The slide-speed field's check when it loses the focus: 1..5.
     void validateSlideSpeed();
+    // The standard-pause field's check when it loses the focus: a text that is
+    // not a pause a load would keep gives back the value in force.
+    void validateStandardPause();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

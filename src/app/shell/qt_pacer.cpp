@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -58,9 +59,38 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 
+// Catches the input delivered while held input is drained at a leave point.
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LeaveWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool escape = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        if (!isUserInput(e->type())) return false;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape = true;
+        return true;
+    }
+};
+
 }  // namespace
 
 int QtPacer::depth_ = 0;
+bool QtPacer::leaveRequested_ = false;
+
+bool QtPacer::LeaveRequested() {
+    if (QCoreApplication::instance() && depth_ == 0) {
+        LeaveWatch watch;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (watch.escape) leaveRequested_ = true;
+    }
+    return std::exchange(leaveRequested_, false);
+}
 
 void QtPacer::Wait(int ms) {
     if (ms <= 0) return;

@@ -12,6 +12,16 @@ public:
     // True while a wait runs: timers that fire inside it must leave the map alone.
     static bool isWaiting() { return depth_ > 0; }
 
+    // Delivers the input held back since the last wait: Esc becomes a request
+    // to leave the battle, every other key and click is dropped (no window of
+    // a battle without human ships takes input). Then takes the request.
+    bool LeaveRequested() override;
+    // A close request on the game's windows during an OBSERVE battle.
+    static void requestLeave() { leaveRequested_ = true; }
+    // Drops a request the options screen has answered already.
+    static void clearLeaveRequest() { leaveRequested_ = false; }
+
 private:
     static int depth_;
+    static bool leaveRequested_;
 };

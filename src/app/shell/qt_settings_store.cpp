@@ -1,13 +1,37 @@
 #include "app/shell/qt_settings_store.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <QVariant>
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 QString keyPath(const std::string& section, const std::string& key) { return qs(section) + '/' + qs(key); }
+
+// Why the settings file `file` cannot be written, as far as the system tells.
+QString saveProblem(const QString& file) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (info.exists()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite)) return QString("cannot write the file %1: %2").arg(file, f.errorString());
+    } else if (!QDir().mkpath(folder)) {
+        // The nearest part of the folder's path that exists tells why.
+        QString existing = folder;
+        while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
+            existing = QFileInfo(existing).absolutePath();
+        if (QFileInfo(existing).isDir()) return QString("cannot make the folder %1 in %2").arg(folder, existing);
+        return QString("cannot make the folder %1: %2 is not a folder").arg(folder, existing);
+    } else {
+        QTemporaryFile probe(QDir(folder).filePath("XXXXXX.tmp"));
+        if (!probe.open()) return QString("cannot write in the folder %1: %2").arg(folder, probe.errorString());
+    }
+    return QString("cannot write the file %1").arg(file);
+}
 }  // namespace
 
 QtSettingsStore::QtSettingsStore() = default;
@@ -33,9 +57,12 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
     return v.toString().toStdString();
 }
 
-void QtSettingsStore::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                                  const std::string& value) {
+bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                                  const std::string& value, std::string* why) {
     const auto s = open(app);
     s->setValue(keyPath(section, key), qs(value));
     s->sync();
+    if (s->status() == QSettings::NoError) return true;
+    if (why) *why = saveProblem(s->fileName()).toStdString();
+    return false;
 }

@@ -17,8 +17,10 @@ public:
 
     std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                            const std::string& def) override;
-    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                     const std::string& value) override;
+    // Writes through to the file at once; false, with the file and the reason,
+    // when the file or its folder cannot be written.
+    bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value, std::string* why = nullptr) override;
 
     // The file that holds `app`'s settings.
     QString fileName(const std::string& app) const;

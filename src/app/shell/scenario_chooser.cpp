@@ -163,6 +163,11 @@ void ScenarioChooser::subShowScenarioPreview() {
     ScenarioRecord rec;
     if (const auto path = paths::safeJoin(g.sScenariosPath, item->text().toStdString()))
         readScenarioFile(*path, rec);  // a file that cannot be read previews as an empty scenario
+    showPreview(rec);
+}
+
+void ScenarioChooser::showPreview(const ScenarioRecord& rec) {
+    Game& g = env_.g;
     g.ScenarioData = rec;
 
     shipLines_.clear();
@@ -214,6 +219,7 @@ void ScenarioChooser::onLoadSelected() {
     modMainModule::subPlayDefaultButtonSound(env_.g);
     const QListWidgetItem* item = lbxScenarioFileList->currentItem();
     env_.g.sScenarioFileName = item ? item->text().toStdString() : std::string();
+    env_.g.sScenarioFolder.clear();
     finish(1);
 }
 
@@ -226,15 +232,24 @@ void ScenarioChooser::onBrowse() {
     r.filter = "Scenarios (*.scn*)|*.scn";
     const auto chosen = env_.dialogs.openFile(r);
     if (!chosen || chosen->isEmpty()) return;
-    const QString name = QFileInfo(*chosen).fileName();
+    const QFileInfo info(*chosen);
+    const QString name = info.fileName();
     if (name.isEmpty()) return;
+    // The chosen file itself is previewed and handed to set-up, wherever it lies.
+    const std::filesystem::path folder =
+        info.isAbsolute() ? std::filesystem::path(info.absolutePath().toStdU16String()) : g.sScenariosPath;
+    ScenarioRecord rec;
+    if (const auto path = paths::safeJoin(folder, name.toStdString())) readScenarioFile(*path, rec);
+    showPreview(rec);
     g.sScenarioFileName = name.toStdString();
+    g.sScenarioFolder = folder;
     finish(1);
 }
 
 void ScenarioChooser::onCancel() {
     modMainModule::subPlayDefaultButtonSound(env_.g);
     env_.g.sScenarioFileName.clear();
+    env_.g.sScenarioFolder.clear();
     finish(0);
 }
 
@@ -242,12 +257,14 @@ void ScenarioChooser::keyDown(int keyCode, int /*shiftMask*/) {
     // The chooser does not preview its controls' keys.
     if (keyCode == keys::kEscape && screenHoldsFocus()) {
         env_.g.sScenarioFileName.clear();
+        env_.g.sScenarioFolder.clear();
         finish(0);
     }
 }
 
 void ScenarioChooser::closeRequested() {
     env_.g.sScenarioFileName.clear();
+    env_.g.sScenarioFolder.clear();
     finish(ModalScreen::kClosed);
 }
 

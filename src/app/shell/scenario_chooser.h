@@ -1,7 +1,8 @@
 #pragma once
 // dlgChooseScenario: the scenario files of the scenarios folder with a preview
 // of the selected one (title, description, ship table, small map) and the
-// choice of PLAY or OBSERVE. Hands back sScenarioFileName, byGameMode and the
+// choice of PLAY or OBSERVE. Hands back sScenarioFileName (with
+// sScenarioFolder for a file browsed to elsewhere), byGameMode and the
 // previewed ScenarioData.
 #include <QLabel>
 #include <QListWidget>
@@ -60,6 +61,7 @@ protected:
 private:
     void fillFileList();
     void subShowScenarioPreview();
+    void showPreview(const ScenarioRecord& rec);
     void onLoadSelected();
     void onBrowse();
     void onCancel();

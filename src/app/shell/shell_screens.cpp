@@ -15,6 +15,7 @@
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
+#include "app/shell/qt_pacer.h"
 #include "app/display/tactical_report.h"
 #include "app/screens/begin_turn_card.h"
 #include "app/screens/fire_dialogs.h"
@@ -95,9 +96,21 @@ bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& t
     return env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString::fromStdString(title));
 }
 
+void ShellScreens::setBackground(BackgroundWindow* b) {
+    background_ = b;
+    if (!b) return;
+    b->closeRequest = [this] {
+        if (env_.g.byGameMode != 1 || env_.g.iTurnNumber <= 0) return false;
+        QtPacer::requestLeave();
+        return true;
+    };
+}
+
 void ShellScreens::Options() {
     OptionsScreen screen(env_);
     screen.exec();
+    // A request to leave made before or while the screen was up is answered.
+    QtPacer::clearLeaveRequest();
 }
 
 void ShellScreens::ControllerScreen() {

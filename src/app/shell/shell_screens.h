@@ -25,7 +25,8 @@ public:
     ~ShellScreens() override;
     void setTurnScreens(IScreens* s) { turn_ = s; }
     // The window behind every screen, once the program has one.
-    void setBackground(BackgroundWindow* b) { background_ = b; }
+    // A close request on it during an OBSERVE battle asks to leave the battle.
+    void setBackground(BackgroundWindow* b);
     // The ship sprites the status pages show; without them the pages read the picture folder.
     void setPictures(PictureStore* p) { pictures_ = p; }
 

@@ -77,6 +77,8 @@ public:
     std::array<StrategyRecord, 21> Strategies;
     // File name (with extension, without folder) of the scenario chosen for the next game.
     std::string sScenarioFileName;
+    // The folder that holds it when the player browsed to it; empty: the scenarios folder.
+    std::filesystem::path sScenarioFolder;
 
     // ---- Game state -----------------------------------------------------------
     uint8_t byNumSides = 0;

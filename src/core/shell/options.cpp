@@ -23,25 +23,13 @@ std::string trim(const std::string& s) {
     return b < e ? std::string(b, e) : std::string();
 }
 
-// Whole decimal number in [lo, hi], or nothing.
-std::optional<long long> parseInt(const std::string& text, long long lo, long long hi) {
-    const std::string t = trim(text);
-    if (t.empty()) return std::nullopt;
-    const char* first = t.data();
-    if (*first == '+') ++first;
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
 // "True" / "False" in any case; a whole number reads as non-zero = true.
 std::optional<bool> parseBool(const std::string& text) {
     std::string t = trim(text);
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (t == "true") return true;
     if (t == "false") return false;
-    if (auto n = parseInt(t, INT32_MIN, INT32_MAX)) return *n != 0;
+    if (auto n = fnParseWholeNumber(t, INT32_MIN, INT32_MAX)) return *n != 0;
     return std::nullopt;
 }
 
@@ -62,13 +50,24 @@ struct Reader {
         return g.settings().GetSetting(kSettingsApp, kOptionsSection, key, def);
     }
     int16_t pause(const char* key, int16_t def) {
-        const auto v = parseInt(get(key, std::to_string(def)), 0, 32767);
+        const auto v = fnParseWholeNumber(get(key, std::to_string(def)), kPauseMin, kPauseMax);
         return v ? static_cast<int16_t>(*v) : def;
     }
     bool flag(const char* key, bool def) { return parseBool(get(key, boolText(def))).value_or(def); }
 };
 
 }  // namespace
+
+std::optional<long long> fnParseWholeNumber(const std::string& text, long long lo, long long hi) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
+    const char* first = t.data();
+    if (*first == '+' && t.size() > 1 && t[1] != '-') ++first;
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
 
 void subSetDefaultOptions(Game& g) {
     g.optDamageOutputSpeedMilSec = kDefDamageOutputSpeed;
@@ -98,12 +97,12 @@ void subLoadOptions(Game& g) {
     g.optBackdropEnabled = r.flag("optBackdropEnabled", true);
     g.optBackdropFileName = r.get("optBackdropFileName", kDefBackdrop);
     {
-        const auto v = parseInt(r.get("optHexColor", std::to_string(kDefHexColor)), 0, 0xFFFFFF);
+        const auto v = fnParseWholeNumber(r.get("optHexColor", std::to_string(kDefHexColor)), 0, 0xFFFFFF);
         g.optHexColor = v ? static_cast<int32_t>(*v) : kDefHexColor;
     }
     g.ShowHexesOnMapFlag = r.flag("ShowHexesOnMapFlag", false);
     {
-        const auto v = parseInt(r.get("optSlideSpeed", std::to_string(kDefSlideSpeed)), 1, 5);
+        const auto v = fnParseWholeNumber(r.get("optSlideSpeed", std::to_string(kDefSlideSpeed)), kSlideSpeedMin, kSlideSpeedMax);
         g.optSlideSpeed = v ? static_cast<uint8_t>(*v) : kDefSlideSpeed;
     }
     g.optShowWeaponFireOutputDialog = r.flag("optShowWeaponFireOutputDialog", true);
@@ -115,10 +114,15 @@ void subLoadOptions(Game& g) {
     setFixedOptions(g);
 }
 
-void subSaveOptions(Game& g) {
+bool subSaveOptions(Game& g, std::string* why) {
     ISettingsStore& s = g.settings();
+    bool stored = true;
     const auto put = [&](const char* key, const std::string& value) {
-        s.SaveSetting(kSettingsApp, kOptionsSection, key, value);
+        std::string problem;
+        if (!s.SaveSetting(kSettingsApp, kOptionsSection, key, value, &problem) && stored) {
+            stored = false;
+            if (why) *why = problem;
+        }
     };
     put("optDamageOutputSpeedMilSec", std::to_string(g.optDamageOutputSpeedMilSec));
     put("optStandardPauseMSec", std::to_string(g.optStandardPauseMSec));
@@ -133,6 +137,7 @@ void subSaveOptions(Game& g) {
     put("optEnableSkillPhase", boolText(g.optEnableSkillPhase));
     put("optCasualtiesProportionalToSuperstructure", boolText(g.optCasualtiesProportionalToSuperstructure));
     put("optShowWeaponAnimations", boolText(g.optShowWeaponAnimations));
+    return stored;
 }
 
 }  // namespace modOptions

@@ -10,4 +10,10 @@ void subStandardPause(Game& g) {
     g.pacer().Wait(g.optStandardPauseMSec);
 }
 
+void subOfferLeave(Game& g) {
+    if (g.byGameMode != 1 || !g.pacer().LeaveRequested()) return;
+    g.screens().Options();
+    g.map().CustomRefresh();
+}
+
 }  // namespace modPauses

@@ -113,6 +113,10 @@ public:
     virtual ~IPacer() = default;
     // Waits `ms` milliseconds keeping the window painted; input waits until the end. ms <= 0 waits nothing.
     virtual void Wait(int /*ms*/) {}
+    // Takes the player's request to leave the running battle (Esc, held back
+    // during the waits, or a close request on the game's windows): true once
+    // per request. Asked only between two ships' actions of an OBSERVE battle.
+    virtual bool LeaveRequested() { return false; }
 };
 
 // The per-user settings store (application, section, key -> text).
@@ -123,8 +127,12 @@ public:
                                    const std::string& /*key*/, const std::string& def) {
         return def;
     }
-    virtual void SaveSetting(const std::string& /*app*/, const std::string& /*section*/, const std::string& /*key*/,
-                             const std::string& /*value*/) {}
+    // True when the value was stored; false (with the reason in `why`) when the
+    // store could not be written.
+    virtual bool SaveSetting(const std::string& /*app*/, const std::string& /*section*/, const std::string& /*key*/,
+                             const std::string& /*value*/, std::string* /*why*/ = nullptr) {
+        return true;
+    }
 };
 
 // The computer opponent as the turn sequence sees it. The quiet base spends

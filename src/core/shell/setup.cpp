@@ -59,7 +59,8 @@ std::string fnScenarioProblem(const ScenarioRecord& rec) {
 SetupResult subSetupGame(Game& g) {
     // The scenario is read and checked first, so a refused file changes nothing.
     ScenarioRecord rec{};
-    const auto file = paths::safeJoin(g.sScenariosPath, g.sScenarioFileName);
+    const auto& folder = g.sScenarioFolder.empty() ? g.sScenariosPath : g.sScenarioFolder;
+    const auto file = paths::safeJoin(folder, g.sScenarioFileName);
     if (!file || !recio::readRecordFile(*file, rec))
         return refuse(g, "the file \"" + g.sScenarioFileName + "\" could not be read.");
     if (const std::string why = fnScenarioProblem(rec); !why.empty()) return refuse(g, why);

@@ -14,7 +14,8 @@ enum class SetupResult {
     ReturnToMenu,  // the scenario was refused (a message was shown); back to the main menu
 };
 
-// Sets up the game from g.sScenarioFileName in g.sScenariosPath for g.byGameMode.
+// Sets up the game from g.sScenarioFileName in g.sScenarioFolder (the scenarios
+// folder when that is empty) for g.byGameMode.
 // A scenario file that cannot be read or played is refused with a message
 // before anything of the running state changes, and g.bReturnToMenu is set.
 // A ship file missing together with the placeholder ship is refused as well,

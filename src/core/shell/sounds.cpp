@@ -1,23 +1,21 @@
 #include "shell/sounds.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "files/paths.h"
+#include "rules/main_module.h"
 #include "shell/game.h"
 
 namespace modMainModule {
 namespace {
 
-// Plays Sounds/<name>.wav when that file exists (any case of the name). An
-// empty name means the ship has no such sound.
+// Plays Sounds/<name>.wav when that file exists (any case of the name); a
+// hidden file (name starting with a dot) counts as missing. An empty name
+// means the ship has no such sound.
 void playNamed(Game& g, const std::string& name) {
     if (name.empty()) return;
     const auto path = paths::safeJoin(g.sSoundsPath, name + ".wav");
-    if (!path) return;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec)) return;
+    if (!path || !fnFileExists(*path)) return;
     g.sound().Play(path->string());
 }
 

@@ -126,6 +126,7 @@ void subPlayTurn(Game& g) {
         modMainModule::subSensorPhase(g);
         subMovementPhase(g);
         modPauses::subStandardPause(g);
+        modPauses::subOfferLeave(g);
         if (!g.bGameOver) subFirePhase(g);
         subRepairPhase(g);
         subEndOfPhaseBookkeeping(g);
@@ -159,6 +160,7 @@ void subMovementPhase(Game& g) {
             countDownSide(g, ship.Side);
         }
         modMainModule::subCheckForEscapes(g);
+        modPauses::subOfferLeave(g);
     }
     if (!breeding(g)) g.map().CustomRefresh();
 }
@@ -205,6 +207,7 @@ void subFirePhase(Game& g) {
         if (!g.Ships[i].IsFiring) continue;
         g.byFiringShip = static_cast<uint8_t>(i);
         modMainModule::subResolveFire(g, static_cast<uint8_t>(i), g.Ships[i].WeaponTargetID);
+        modPauses::subOfferLeave(g);
     }
     for (int i = 0; i < n; ++i) g.Ships[i].PlayAndClearDamageScripts();
 }
