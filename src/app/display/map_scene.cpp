@@ -120,6 +120,7 @@ void MapScene::ensureBufferSize() {
 void MapScene::Load() {
     g_.iMapOffsetX = 13;
     g_.iMapOffsetY = 14;
+    bufferBold_ = true;
     ensureBufferSize();
     LoadBackdrop();
     const auto folder = subFolder(g_.sBmpsPath, "MapElements");
@@ -225,6 +226,7 @@ QColor MapScene::sideColour(uint8_t ship) const {
 
 void MapScene::PrepareMapBackbuffer2() {
     ensureBufferSize();
+    printed_.clear();
     buffer_.fill(Qt::black);
     if (g_.optBackdropEnabled) paintBackdrop();
 
@@ -287,6 +289,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
     ensureBufferSize();
     if (id >= kShipSlots) return;
     const ShipClass& ship = g_.Ships.at(id);
+    printed_.clear();
     buffer_.fill(Qt::black);
     if (g_.optBackdropEnabled) paintBackdrop();
     for (int i = 0; i < kFeatures; ++i) {
@@ -310,6 +313,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
 
 void MapScene::subPrintShipLabels() {
     TextCursor cur(buffer_);
+    cur.log = &printed_;
     QFont font = bufferFont();
     const QColor bars(90, 90, 90), crew(255, 200, 0), hull(0, 200, 255), power(255, 100, 255);
     QPainter p;
@@ -352,6 +356,7 @@ void MapScene::subPrintShipLabels() {
             cur.x = x - cur.textWidth(name) / 2 + 1;
             cur.print(name);
             font.setBold(false);
+            bufferBold_ = false;
         }
 
         if (g_.ShowMovesFlag) {
@@ -363,6 +368,7 @@ void MapScene::subPrintShipLabels() {
                 else moves += QString::number(s.GetMovesForPhase(static_cast<int16_t>(ph)));
             }
             font.setBold(false);
+            bufferBold_ = false;
             cur.setFont(font);
             cur.y = g_.ShowShipNamesFlag ? movesRow : nameRow;
             cur.x = x - cur.textWidth(moves) / 2 + 2;
@@ -373,7 +379,10 @@ void MapScene::subPrintShipLabels() {
 
 void MapScene::subPrintPhaseBanner(const QString& text, uint8_t ship) {
     TextCursor cur(buffer_);
-    cur.setFont(fonts::font("Microstyle Bold Extended ATT", 16, true));
+    cur.log = &printed_;
+    // The banner changes the buffer's font name and size, not its weight: bold
+    // until the first ship label has switched bold off.
+    cur.setFont(fonts::font("Microstyle Bold Extended ATT", 16, bufferBold_));
     cur.colour = Qt::white;
     cur.x = 0;
     cur.y = 0;

@@ -9,6 +9,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "app/display/text_cursor.h"
 
 class Game;
 class PictureStore;
@@ -27,6 +30,10 @@ public:
     void Load();
     void Unload();
     bool isLoaded() const { return loaded_; }
+    // Whether the buffer's font is bold now (the phase banner keeps that weight).
+    bool bufferBold() const { return bufferBold_; }
+    // The texts the last render printed (labels and banner), in order.
+    const std::vector<PrintedText>& printed() const { return printed_; }
 
     // Loads the backdrop named by optBackdropFileName (also when the backdrop is
     // switched off); a missing or unreadable file leaves no backdrop.
@@ -75,6 +82,9 @@ private:
     Game& g_;
     PictureStore& store_;
     bool loaded_ = false;
+    // The buffer's bold attribute: on when it loads, off once a label has printed.
+    bool bufferBold_ = true;
+    std::vector<PrintedText> printed_;
     QImage buffer_;
     QImage backdrop_;
     std::array<QImage, kShipSlots> shipPic_;

@@ -8,6 +8,7 @@
 #include "app/common/colour.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
+#include "app/screens/mouse_wheel.h"
 #include "rules/animations.h"
 #include "shell/game.h"
 
@@ -20,6 +21,8 @@ MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setFocusPolicy(Qt::NoFocus);
+    // The wheel over the map zooms for the helm that stands over it.
+    modMouseWheel::shareWheelOver(this);
 }
 
 void MapWindow::ensureLoaded() {

@@ -4,7 +4,7 @@
 
 void TextCursor::print(const QString& text) {
     if (text.isEmpty()) return;
-    if (log) log->push_back({text, x, y, colour, font_.pixelSize()});
+    if (log) log->push_back({text, x, y, colour, font_.pixelSize(), font_.bold()});
     QPainter p(&surface_);
     p.setFont(font_);
     p.setPen(colour);

@@ -17,6 +17,7 @@ struct PrintedText {
     double x = 0, y = 0;
     QColor colour;
     int pixelSize = 0;
+    bool bold = false;
 };
 
 class TextCursor {
