@@ -1,7 +1,9 @@
 #include "app/display/tactical_map.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -235,8 +237,11 @@ void TacticalMap::FlipBuffer() {
     if (isVisible()) repaint();
 }
 
-void TacticalMap::paintEvent(QPaintEvent*) {
+void TacticalMap::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    p.setClipRegion(event->region());
+    // Only what the picture does not cover is cleared.
+    const QRegion uncovered = QRegion(rect()) - QRegion(front_.isNull() ? QRect() : front_.rect());
+    for (const QRect& r : uncovered) p.fillRect(r, Qt::black);
     if (!front_.isNull()) p.drawImage(0, 0, front_);
 }

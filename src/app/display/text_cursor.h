@@ -33,7 +33,7 @@ public:
     void setFont(const QFont& f) { font_ = f; }
 
     // Width in pixels of `text` in the current font.
-    double textWidth(const QString& text) const { return QFontMetricsF(font_, &surface_).horizontalAdvance(text); }
+    double textWidth(const QString& text) const;
     // Height of one line of the current font.
     double lineHeight() const { return QFontMetricsF(font_, &surface_).height(); }
 
