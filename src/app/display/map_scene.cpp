@@ -192,14 +192,29 @@ void MapScene::paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t 
     PaintEffects::PaintTransparentStdPic(buffer_, x, y, pic.width(), pic.height(), pic, 0, 0, 0);
 }
 
-void MapScene::paintBackdrop() {
-    if (backdrop_.isNull()) return;
+QPoint MapScene::backdropCorner() const {
     const double w = backdrop_.width(), h = backdrop_.height();
     const int64_t ax = int64_t{g_.byMapScaleX} * g_.BackdropAnchor.Xpos;
     const int64_t ay = int64_t{g_.byMapScaleY} * g_.BackdropAnchor.Ypos;
-    const int xSrc = static_cast<int>(num::roundToInt(w / 2 - ax - g_.iMapOffsetX - g_.iMapOriginX));
-    const int ySrc = static_cast<int>(num::roundToInt(h / 2 - ay - g_.iMapOffsetY - g_.iMapOriginY));
-    PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, xSrc, ySrc);
+    return {static_cast<int>(num::roundToInt(w / 2 - ax - g_.iMapOffsetX - g_.iMapOriginX)),
+            static_cast<int>(num::roundToInt(h / 2 - ay - g_.iMapOffsetY - g_.iMapOriginY))};
+}
+
+void MapScene::paintBackdrop() {
+    if (backdrop_.isNull()) return;
+    const QPoint src = backdropCorner();
+    PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, src.x(), src.y());
+}
+
+void MapScene::clearUnderBackdrop() {
+    // Where the backdrop is drawn and reaches every pixel, clearing first would
+    // only be painted over.
+    if (g_.optBackdropEnabled && !backdrop_.isNull()) {
+        const QPoint src = backdropCorner();
+        const QRect screen(src, QSize(buffer_.width(), buffer_.height()));
+        if (backdrop_.rect().contains(screen)) return;
+    }
+    buffer_.fill(Qt::black);
 }
 
 void MapScene::paintMapElement(int i) {
@@ -227,7 +242,7 @@ QColor MapScene::sideColour(uint8_t ship) const {
 void MapScene::PrepareMapBackbuffer2() {
     ensureBufferSize();
     printed_.clear();
-    buffer_.fill(Qt::black);
+    clearUnderBackdrop();
     if (g_.optBackdropEnabled) paintBackdrop();
 
     for (int i = 0; i < kFeatures; ++i) paintMapElement(i);
@@ -290,7 +305,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
     if (id >= kShipSlots) return;
     const ShipClass& ship = g_.Ships.at(id);
     printed_.clear();
-    buffer_.fill(Qt::black);
+    clearUnderBackdrop();
     if (g_.optBackdropEnabled) paintBackdrop();
     for (int i = 0; i < kFeatures; ++i) {
         const MapElementClass& m = g_.MapElements[i];

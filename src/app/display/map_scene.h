@@ -5,6 +5,7 @@
 // the buffer.
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -72,6 +73,10 @@ public:
 private:
     void ensureBufferSize();
     void paintBackdrop();
+    // The backdrop's pixel at the screen's top-left corner.
+    QPoint backdropCorner() const;
+    // Clears the buffer to black unless the backdrop is about to cover all of it.
+    void clearUnderBackdrop();
     void paintMapElement(int i);
     void paintHexMark(int px, int py);
     void paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t Y);
