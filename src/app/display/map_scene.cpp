@@ -207,6 +207,9 @@ void MapScene::paintBackdrop() {
 }
 
 void MapScene::clearUnderBackdrop() {
+    // The window may still show the last render: a full render starts a new
+    // picture rather than copy the old one only to paint over it.
+    if (!buffer_.isDetached()) buffer_ = QImage(buffer_.size(), buffer_.format());
     // Where the backdrop is drawn and reaches every pixel, clearing first would
     // only be painted over.
     if (g_.optBackdropEnabled && !backdrop_.isNull()) {

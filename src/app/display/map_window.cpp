@@ -34,6 +34,11 @@ void MapWindow::ensureLoaded() {
 
 void MapWindow::copyBackToFront() {
     const QImage& back = scene_.buffer();
+    if (back.size() == QSize(g_.iScreenWidthPx, g_.iScreenHeightPx) && back.format() == QImage::Format_RGB32) {
+        // The whole buffer: the two images share it until either is drawn into.
+        front_ = back;
+        return;
+    }
     if (front_.size() != back.size()) front_ = QImage(back.size(), QImage::Format_RGB32);
     PaintEffects::PaintNormalStdPic(front_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, back, 0, 0);
 }

@@ -233,7 +233,7 @@ void TacticalMap::PrepareBuffer(int16_t paramX1, int16_t paramY1, int16_t paramX
 
 void TacticalMap::FlipBuffer() {
     if (!buffer_) return;
-    front_ = buffer_->image().copy();
+    front_ = buffer_->image();  // shared until the buffer is drawn into again
     if (isVisible()) repaint();
 }
 
