@@ -3,9 +3,11 @@
 // holders, backdrop, map features, target marker, torpedo blips, DONE bar) and
 // the off-screen buffer it is rendered into. No widget: the map window shows
 // the buffer.
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -81,6 +83,8 @@ private:
     void paintHexMark(int px, int py);
     void paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t Y);
     void subPrintShipLabels();
+    // Everything the area behind a sliding ship is drawn from.
+    QByteArray behindSignature(uint8_t id) const;
     void subPrintPhaseBanner(const QString& text, uint8_t ship);
     QColor sideColour(uint8_t ship) const;
 
@@ -90,6 +94,13 @@ private:
     // The buffer's bold attribute: on when it loads, off once a label has printed.
     bool bufferBold_ = true;
     std::vector<PrintedText> printed_;
+    // The last area behind a sliding ship, and what it was drawn from.
+    QImage behind_;
+    QByteArray behindSig_;
+    std::vector<PrintedText> behindPrinted_;
+    // The buffer holds that area but for the squares painted into it since.
+    bool behindMatches_ = false;
+    QRect behindDirty_;
     QImage buffer_;
     QImage backdrop_;
     std::array<QImage, kShipSlots> shipPic_;
