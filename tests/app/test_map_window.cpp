@@ -501,6 +501,44 @@ TEST(MapWindow, TheAreaBehindASlidingShipHoldsOnlyWhatIsNearIt) {
     EXPECT_EQ(f.backAt(f.px(22), f.py(31)), 0u);                          // no other mark
 }
 
+// A slide asks for the same area frame after frame: each call gives the area
+// as the game stands, without the squares painted since, and a change shows.
+TEST(MapWindow, TheAreaBehindASlidingShipFollowsTheGameFromCallToCall) {
+    MapFixture f;
+    f.g.optBackdropEnabled = false;
+    ShipFixture(f.g, 0).at(24, 32, 2);
+    ShipFixture(f.g, 1).at(26, 33, 2);
+    f.map();
+    f.g.Ships[0].Status = 8;
+    MapScene& scene = f.map().scene();
+    scene.PaintAreaBehindSingleShip(0);
+    const QImage first = f.back().copy();
+    EXPECT_EQ(f.backAt(f.px(26), f.py(33)), rgb(facingColour(0, 2)));
+
+    // A frame's square is painted into the buffer; the next call takes it away.
+    const int x = fnCentredLeft(f.g, 24, 71), y = fnCentredTop(f.g, 31, 71);
+    scene.PaintShipSquare(0, x, y);
+    EXPECT_NE(f.back(), first);
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.back(), first);
+
+    // A ship drawn over the buffer another way is taken away too.
+    scene.PaintSingleShipToBuffer(0);
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.back(), first);
+
+    // The neighbour turns: the area shows its new picture.
+    f.g.Ships[1].Facing = 4;
+    f.map().CustomRefresh();  // the render takes the new facing's sprite
+    f.g.Ships[0].Status = 8;
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.backAt(f.px(26), f.py(33)), rgb(facingColour(0, 4)));
+    // Names switched on: the labels appear.
+    f.g.ShowShipNamesFlag = true;
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_FALSE(scene.printed().empty());
+}
+
 TEST(MapWindow, SlideFramesPaintIntoTheBufferAndShowOnlyTheirSquare) {
     MapFixture f;
     f.g.optBackdropEnabled = false;
