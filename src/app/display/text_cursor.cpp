@@ -13,12 +13,9 @@ struct Laid {
     double advance = 0;
 };
 
-const Laid& laidOut(const QString& text, const QFont& font, const QImage& surface) {
+const Laid& laidOut(const QString& text, const QString& fontKey, const QFont& font, const QImage& surface) {
     static QHash<QString, Laid> cache;
-    const QString key = font.family() + QChar(0x1F) + QString::number(font.pixelSize()) + QChar(0x1F) +
-                        QString::number(font.pointSizeF()) + QChar(0x1F) + QString::number(font.weight()) +
-                        QChar(0x1F) + QString::number(int(font.italic()) + 2 * font.stretch()) + QChar(0x1F) +
-                        QString::number(surface.logicalDpiY()) + QChar(0x1F) + text;
+    const QString key = fontKey + text;
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     if (cache.size() > 4096) cache.clear();
@@ -33,15 +30,26 @@ const Laid& laidOut(const QString& text, const QFont& font, const QImage& surfac
 
 }  // namespace
 
+const QString& TextCursor::fontKey() const {
+    if (fontKey_.isEmpty()) {
+        const QFont& f = font_;
+        fontKey_ = f.family() + QChar(0x1F) + QString::number(f.pixelSize()) + QChar(0x1F) +
+                   QString::number(f.pointSizeF()) + QChar(0x1F) + QString::number(f.weight()) + QChar(0x1F) +
+                   QString::number(int(f.italic()) + 2 * f.stretch()) + QChar(0x1F) +
+                   QString::number(surface_.logicalDpiY()) + QChar(0x1F);
+    }
+    return fontKey_;
+}
+
 double TextCursor::textWidth(const QString& text) const {
     if (text.isEmpty()) return 0;
-    return laidOut(text, font_, surface_).advance;
+    return laidOut(text, fontKey(), font_, surface_).advance;
 }
 
 void TextCursor::print(const QString& text) {
     if (text.isEmpty()) return;
     if (log) log->push_back({text, x, y, colour, font_.pixelSize(), font_.bold()});
-    const Laid& l = laidOut(text, font_, surface_);
+    const Laid& l = laidOut(text, fontKey(), font_, surface_);
     QPainter p(&surface_);
     p.setFont(font_);
     p.setPen(colour);

@@ -30,7 +30,10 @@ public:
     std::vector<PrintedText>* log = nullptr;
 
     const QFont& font() const { return font_; }
-    void setFont(const QFont& f) { font_ = f; }
+    void setFont(const QFont& f) {
+        font_ = f;
+        fontKey_.clear();
+    }
 
     // Width in pixels of `text` in the current font.
     double textWidth(const QString& text) const;
@@ -48,6 +51,10 @@ public:
     static QString number(long long v) { return (v < 0 ? QString() : QString(" ")) + QString::number(v) + " "; }
 
 private:
+    // The font and the surface's resolution, as the key of the kept layouts.
+    const QString& fontKey() const;
+
     QImage& surface_;
     QFont font_;
+    mutable QString fontKey_;
 };
