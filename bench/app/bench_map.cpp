@@ -1,15 +1,25 @@
 // The map window's full redraw at 1024 x 768: backdrop, hex marks, ten map
-// features, twenty ships with names, moves and status bars, and the banner.
-// Run with QT_QPA_PLATFORM=offscreen.
+// features, twenty ships with names, moves and status bars, and the banner;
+// the same redraw put on a shown window; the tactical report's full redraw;
+// and the wall time of each map animation against the time its steps ask for.
+// Run with QT_QPA_PLATFORM=offscreen, or on an X server for real windows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
+#include "app/display/tactical_report.h"
+#include "app/shell/qt_pacer.h"
+#include "rules/animations.h"
 #include "rules/main_module.h"
 #include "shell/game.h"
 
@@ -96,6 +106,178 @@ void BM_MapCustomRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapCustomRefresh)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+// Median and 95th percentile of the timed runs, in milliseconds, as counters.
+void reportSpread(benchmark::State& state, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The full redraw put on the shown map window: render, copy to the front image
+// and present it.
+void BM_MapRedrawPresented(benchmark::State& state) {
+    BenchData data;
+    Game g;
+    setUpGame(g, data.root);
+    PictureStore store;
+    MapWindow map(g, store);
+    g.svc.map = &map;
+    map.ShowMap();
+    QApplication::processEvents();
+    g.Ships[12].CenterMapOnThisShip();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        map.CustomRefresh();
+        times.push_back(msSince(start));
+    }
+    reportSpread(state, times);
+    map.hide();
+}
+BENCHMARK(BM_MapRedrawPresented)->Unit(benchmark::kMillisecond);
+
+// Only the copy of a rendered scene to the shown window (FlipBuffer).
+void BM_MapFlipPresented(benchmark::State& state) {
+    BenchData data;
+    Game g;
+    setUpGame(g, data.root);
+    PictureStore store;
+    MapWindow map(g, store);
+    g.svc.map = &map;
+    map.ShowMap();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        map.FlipBuffer();
+        times.push_back(msSince(start));
+    }
+    reportSpread(state, times);
+    map.hide();
+}
+BENCHMARK(BM_MapFlipPresented)->Unit(benchmark::kMillisecond);
+
+// The tactical report's full redraw (map part, printed report, copy to its
+// window) at 1024 x 768 with twenty ships, ship 0 examining ship 1.
+void BM_TacticalReportDrawScreen(benchmark::State& state) {
+    BenchData data;
+    Game g;
+    setUpGame(g, data.root);
+    for (int i = 0; i < 20; ++i) {
+        ShipClass& s = g.Ships[i];
+        s.Beams = 4;
+        s.Torps = 2;
+        s.DamageChart = 1;
+    }
+    g.Ships[0].ScannerTargetID = 1;
+    g.byTacticalShip = 0;
+    g.byMapScaleX = 46;
+    g.byMapScaleY = 50;
+    PictureStore store;
+    store.subLoadShipFacingImages(g);
+    MapWindow map(g, store);
+    g.svc.map = &map;
+    TacticalReport report(g, store);
+    report.load();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        report.DrawScreen();
+        times.push_back(msSince(start));
+    }
+    reportSpread(state, times);
+    report.doneButton()->click();
+}
+BENCHMARK(BM_TacticalReportDrawScreen)->Unit(benchmark::kMillisecond);
+
+// Waits through the game's pacer and adds up the time the steps ask for.
+struct NominalPacer : IPacer {
+    QtPacer real;
+    long long askedMs = 0;
+    void Wait(int ms) override {
+        if (ms > 0) askedMs += ms;
+        real.Wait(ms);
+    }
+};
+
+// One animation on the shown map window: wall time against the time its steps
+// ask for (nominal_ms); the ratio is wall / nominal.
+void runAnimation(benchmark::State& state, const std::function<void(Game&)>& animate) {
+    BenchData data;
+    Game g;
+    setUpGame(g, data.root);
+    g.optShowWeaponAnimations = true;
+    g.optPieceSlide = true;
+    g.optSlideSpeed = 1;
+    g.optStandardPauseMSec = 0;
+    g.byFiringShip = 12;
+    g.byMovingShip = 12;
+    PictureStore store;
+    store.loadExplosionFrames(g);
+    MapWindow map(g, store);
+    g.svc.map = &map;
+    NominalPacer pacer;
+    g.svc.pacer = &pacer;
+    map.ShowMap();
+    QApplication::processEvents();
+    g.Ships[12].CenterMapOnThisShip();
+    map.CustomRefresh();
+    double wall = 0;
+    long long runs = 0;
+    for (auto _ : state) {
+        pacer.askedMs = 0;
+        const auto start = Clock::now();
+        animate(g);
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000.0);
+        wall += ms;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["wall_ms"] = wall / runs;
+        state.counters["nominal_ms"] = static_cast<double>(pacer.askedMs);
+        state.counters["ratio"] = pacer.askedMs > 0 ? wall / runs / pacer.askedMs : 0;
+    }
+    map.hide();
+}
+
+void BM_AnimationTorpedo(benchmark::State& state) {
+    runAnimation(state, [](Game& g) { modMyGraphics::subMoveObject(g, 300, 300, 700, 500, 7); });
+}
+void BM_AnimationBeam(benchmark::State& state) {
+    runAnimation(state, [](Game& g) { modMyGraphics::subDrawBeam(g, 300, 300, 700, 500, 0x0000FF, 10); });
+}
+void BM_AnimationShake(benchmark::State& state) {
+    runAnimation(state, [](Game& g) { modMyGraphics::subShakeScreen(g); });
+}
+void BM_AnimationExplosion(benchmark::State& state) {
+    runAnimation(state, [](Game& g) { modMyGraphics::subAnimateExplosion(g, 12); });
+}
+// A one-hex slide forward (facing 2, up) at one pixel a frame.
+void BM_AnimationSlide(benchmark::State& state) {
+    runAnimation(state, [](Game& g) {
+        ShipClass& s = g.Ships[12];
+        s.Facing = 2;
+        const int16_t x0 = s.Xpos, y0 = s.Ypos;
+        s.Ypos = static_cast<int16_t>(y0 - 2);
+        modMyGraphics::subAnimateShipSlide(g, 12, x0, y0, 2, 1);
+        s.Ypos = y0;
+    });
+}
+BENCHMARK(BM_AnimationTorpedo)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationBeam)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationShake)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationExplosion)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationSlide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

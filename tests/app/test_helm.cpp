@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -5,6 +6,8 @@
 #include <QWheelEvent>
 
 #include "action_test_support.h"
+#include "app/display/map_window.h"
+#include "app/display/picture_store.h"
 #include "app/screens/helm.h"
 #include "app/shell/qt_pacer.h"
 #include "shell/keys.h"
@@ -320,6 +323,72 @@ TEST_F(HelmTest, TheWheelZoomsByOnePixelAMessage) {
     EXPECT_EQ(modMouseWheel::hookedForm(), &h);
     h.hide();
     EXPECT_EQ(modMouseWheel::hookedForm(), nullptr);
+}
+
+// The map window stands behind the helm: the wheel over it zooms as over the
+// helm, while the helm runs modally. Fractions of a notch add up to whole notches.
+TEST_F(HelmTest, TheWheelOverTheMapZoomsWhileTheHelmRuns) {
+    PictureStore store;
+    auto mapOwner = std::make_unique<MapWindow>(g, store);
+    MapWindow& mapWindow = *mapOwner;
+    mapWindow.setGeometry(0, 0, 1024, 768);
+    mapWindow.show();
+    g.byMapScaleX = 46;
+    g.byMapScaleY = 50;
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&mapWindow, &e);
+    };
+    std::vector<int> scales;
+    shelltest::whenShown<Helm>([&](Helm& h) {
+        wheel(-120);  // one notch towards the user: in
+        scales.push_back(g.byMapScaleX);
+        wheel(120);   // one away: out
+        wheel(120);
+        scales.push_back(g.byMapScaleX);
+        // A touchpad's eighths of a notch: one step when the eighth arrives.
+        for (int i = 0; i < 7; ++i) wheel(-15);
+        scales.push_back(g.byMapScaleX);
+        wheel(-15);
+        scales.push_back(g.byMapScaleX);
+        // A turn back drops the fraction left of the other way.
+        wheel(-60);
+        wheel(60);
+        wheel(60);
+        scales.push_back(g.byMapScaleX);
+        h.cmdConfirm->setEnabled(true);
+        h.cmdConfirm->click();
+    });
+    Helm h(g);
+    h.exec();
+    EXPECT_EQ(scales, (std::vector<int>{47, 45, 45, 46, 45}));
+    EXPECT_EQ(g.byMapScaleY, 49);
+    // With no helm up the map's wheel does nothing.
+    wheel(-120);
+    EXPECT_EQ(g.byMapScaleX, 45);
+    mapWindow.hide();
+}
+
+// After a move the focus stays off the report buttons: Space and Enter go to the
+// shared keys (a redraw), never to STATUS, whatever the helm does meanwhile.
+TEST_F(HelmTest, AfterTheLastMoveSpaceAndEnterOpenNoReport) {
+    shelltest::whenShown<Helm>([&](Helm& h) {
+        for (int i = 0; i < 3; ++i) QTest::mouseClick(h.cmdForward, Qt::LeftButton);
+        EXPECT_EQ(enabled(h), kNoMoves);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == nullptr || focus == &h) << focus->objectName().toStdString();
+        const int refreshes = map.refreshes;
+        QTest::keyClick(focus ? focus : &h, Qt::Key_Space);
+        QTest::keyClick(focus ? focus : &h, Qt::Key_Return);
+        EXPECT_TRUE(screens.calls.empty());
+        EXPECT_EQ(map.refreshes, refreshes + 2);
+        h.cmdConfirm->click();
+    });
+    Helm h(g);
+    for (QPushButton* b : h.moveButtons()) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    h.exec();
+    EXPECT_EQ(ship().GetMovesForPhase(1), 0);
 }
 
 TEST_F(HelmTest, KeysReachTheSharedHandlerOnceEvenWhenAButtonHasTheFocus) {

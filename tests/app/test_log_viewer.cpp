@@ -82,7 +82,10 @@ TEST_F(LogViewerTest, LinesLoseTheirTagAndTakeItsColour) {
         {"03.2.024  [XXXX]Odd", "03.2.024  Odd", QColor(0, 255, 0)},
         // From turn 100 and the 1000th entry the prefix is longer; the tag is still found.
         {"100.3.1002  [DAMA]Late hit", "100.3.1002  Late hit", QColor(255, 150, 150)},
-        {"03.2.025  Untagged text", "03.2.025  Untagged text", QColor(0, 255, 0)},
+        // Without a tag the tag's six places are dropped all the same.
+        {"03.2.025  Untagged text", "03.2.025  ed text", QColor(0, 255, 0)},
+        {"03.2.026  Short", "03.2.026  ", QColor(0, 255, 0)},
+        {"A line with no turn prefix", "A line witurn prefix", QColor(0, 255, 0)},
     };
     auto& log = ShipTestAccess::LogEntries(g.Ships[2]);
     log.assign(2, std::string());

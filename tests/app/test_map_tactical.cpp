@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <array>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -300,6 +305,46 @@ TEST(MapTacticalReport, OpensAtTheReportZoomOnTheScannerTargetAndRestoresOnDone)
     Game& g = f.g;
     EXPECT_NEAR(20 * 46 + 15 + g.iMapOffsetX, 512, 1);
     EXPECT_NEAR(30 * 50 + 14 + g.iMapOffsetY, 384, 1);
+}
+
+// Whichever way the report ends, the main map is drawn again at once, with the
+// restored zoom and what an option changed inside the report; a close from the
+// window system does not end it.
+TEST(MapTacticalReport, ClosingRedrawsTheMainMapAtTheRestoredView) {
+    struct ViewAtRefresh : IMapDisplay {
+        Game* g = nullptr;
+        std::vector<std::array<int, 3>> refreshes;  // scale x, scale y, hexes shown
+        void CustomRefresh() override { refreshes.push_back({g->byMapScaleX, g->byMapScaleY, g->ShowHexesOnMapFlag}); }
+    };
+    struct Case {
+        const char* how;
+        std::function<void(TacticalReport&)> close;
+    };
+    const Case cases[] = {
+        {"DONE", [](TacticalReport& r) { r.doneButton()->click(); }},
+        {"F4", [](TacticalReport& r) { r.setFocus(); QTest::keyClick(&r, Qt::Key_F4); }},
+        {"Space on DONE", [](TacticalReport& r) { QTest::keyClick(r.doneButton(), Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        ReportFixture f;
+        ViewAtRefresh view;
+        view.g = &f.g;
+        f.g.svc.map = &view;
+        f.g.ShowHexesOnMapFlag = false;
+        auto r = f.open();
+        r->show();
+        r->activateWindow();
+        QCloseEvent fromWindowSystem;
+        QCoreApplication::sendEvent(r->windowHandle(), &fromWindowSystem);
+        EXPECT_TRUE(r->isVisible()) << c.how;
+        EXPECT_NE(r->tacticalMap(), nullptr) << c.how;
+        f.g.ShowHexesOnMapFlag = true;  // as the options screen, opened with Esc, would
+        view.refreshes.clear();
+        c.close(*r);
+        EXPECT_EQ(r->tacticalMap(), nullptr) << c.how;
+        EXPECT_EQ(view.refreshes, (std::vector<std::array<int, 3>>{{46, 50, 1}})) << c.how;
+        EXPECT_NEAR(20 * 46 + 15 + f.g.iMapOffsetX, 512, 1) << c.how;
+    }
 }
 
 TEST(MapTacticalReport, NextShipSkipsFriendsItselfAndShipsOutOfPlayAndWraps) {

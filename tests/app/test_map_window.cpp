@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/common/colour.h"
 #include "app/display/map_window.h"
@@ -286,6 +289,48 @@ TEST(MapScene, LabelsShowNamesWithObjectiveTagsAndMovesInTheSideColour) {
     EXPECT_GT(countNear(f.back(), QRect(f.px(24) - 80, y0 + 17, 160, 14), blue), 10);
 }
 
+// The label texts themselves: the objective tags always in the order E, P, U,
+// and the moves line marking the phases gone.
+TEST(MapScene, LabelTextsTagInTheOrderEPUAndMarkThePhasesGone) {
+    MapFixture f;
+    f.g.optBackdropEnabled = false;
+    f.g.ShowShipNamesFlag = true;
+    f.g.ShowMovesFlag = true;
+    f.g.byLastPhase = 4;
+    ShipFixture(f.g, 0).at(24, 32, 2).name("Vigil");
+    const uint8_t moves[] = {1, 2, 1, 2, 1};
+    for (int p = 0; p < 5; ++p) f.g.Ships[0].LetMovesForPhase(static_cast<int16_t>(p), moves[p]);
+    f.map();
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const PrintedText& t : f.map().scene().printed()) out.push_back(t.text.toStdString());
+        return out;
+    };
+
+    struct TagCase { uint8_t escape, primary, unique; const char* name; };
+    for (const TagCase c : {TagCase{1, 1, 1, "Vigil <E> <P> <U>"}, TagCase{0, 1, 1, "Vigil <P> <U>"},
+                            TagCase{1, 0, 1, "Vigil <E> <U>"}, TagCase{1, 1, 0, "Vigil <E> <P>"},
+                            TagCase{0, 0, 2, "Vigil"}}) {
+        f.g.ScenarioData.ShipSlots[0].EscapeFlag = c.escape;
+        f.g.ScenarioData.ShipSlots[0].PrimaryFlag = c.primary;
+        f.g.ScenarioData.ShipSlots[0].UniqueFlag = c.unique;
+        f.g.byGameStage = 0;
+        f.map().CustomRefresh();
+        ASSERT_FALSE(texts().empty());
+        EXPECT_EQ(texts().front(), c.name);
+    }
+
+    struct MovesCase { uint8_t stage; int16_t phase; const char* line; };
+    for (const MovesCase c : {MovesCase{1, -1, "Moves: 12121"}, MovesCase{2, 1, "Moves: X2121"},
+                              MovesCase{3, 1, "Moves: XX121"}, MovesCase{4, 4, "Moves: XXXXX"}}) {
+        f.g.byGameStage = c.stage;
+        f.g.iCurPhase = c.phase;
+        f.map().CustomRefresh();
+        const auto all = texts();
+        EXPECT_NE(std::find(all.begin(), all.end(), c.line), all.end()) << c.line;
+    }
+}
+
 TEST(MapScene, StatusBarsMeasureCrewSuperstructureAndPowerFiftyPixelsFull) {
     MapFixture f;
     f.g.optBackdropEnabled = false;
@@ -339,6 +384,36 @@ TEST(MapScene, TheBannerFollowsTheStageAndTheMode) {
         EXPECT_EQ(done() == lilac, c.done) << int(c.mode) << "/" << int(c.stage);
         EXPECT_EQ(bannerInk() > 20, c.banner) << int(c.mode) << "/" << int(c.stage);
     }
+}
+
+// The banner changes the buffer's font and size but keeps its weight: bold on a
+// fresh buffer, plain once a ship label has switched bold off.
+TEST(MapScene, TheBannerKeepsTheBuffersWeight) {
+    MapFixture f;
+    f.g.optBackdropEnabled = false;
+    ShipFixture(f.g, 0).at(24, 32, 2).name("Vigil");
+    f.g.byGameMode = 0;
+    f.g.byGameStage = 2;
+    f.g.iTurnNumber = 3;
+    auto turnText = [&]() -> const PrintedText* {
+        for (const PrintedText& t : f.map().scene().printed())
+            if (t.text.startsWith("TURN ")) return &t;
+        return nullptr;
+    };
+    f.map().CustomRefresh();  // no labels: the buffer is still bold
+    ASSERT_NE(turnText(), nullptr);
+    EXPECT_TRUE(turnText()->bold);
+    f.g.ShowShipNamesFlag = true;
+    f.map().CustomRefresh();
+    ASSERT_NE(turnText(), nullptr);
+    EXPECT_FALSE(turnText()->bold);
+    f.g.ShowShipNamesFlag = false;
+    f.map().CustomRefresh();  // bold stays off
+    EXPECT_FALSE(turnText()->bold);
+    f.map().UnloadMap();
+    f.map().ensureLoaded();  // a new game's buffer is bold again
+    f.map().CustomRefresh();
+    EXPECT_TRUE(turnText()->bold);
 }
 
 // ---- Window: buffer, flips and frames ------------------------------------------------------
@@ -424,6 +499,44 @@ TEST(MapWindow, TheAreaBehindASlidingShipHoldsOnlyWhatIsNearIt) {
     EXPECT_EQ(f.backAt(f.px(24), f.py(35)), 0u);
     EXPECT_EQ(f.backAt(f.px(24) - 1, f.py(32)), rgb(qRgb(0, 255, 0)));  // the ship's own hex mark
     EXPECT_EQ(f.backAt(f.px(22), f.py(31)), 0u);                          // no other mark
+}
+
+// A slide asks for the same area frame after frame: each call gives the area
+// as the game stands, without the squares painted since, and a change shows.
+TEST(MapWindow, TheAreaBehindASlidingShipFollowsTheGameFromCallToCall) {
+    MapFixture f;
+    f.g.optBackdropEnabled = false;
+    ShipFixture(f.g, 0).at(24, 32, 2);
+    ShipFixture(f.g, 1).at(26, 33, 2);
+    f.map();
+    f.g.Ships[0].Status = 8;
+    MapScene& scene = f.map().scene();
+    scene.PaintAreaBehindSingleShip(0);
+    const QImage first = f.back().copy();
+    EXPECT_EQ(f.backAt(f.px(26), f.py(33)), rgb(facingColour(0, 2)));
+
+    // A frame's square is painted into the buffer; the next call takes it away.
+    const int x = fnCentredLeft(f.g, 24, 71), y = fnCentredTop(f.g, 31, 71);
+    scene.PaintShipSquare(0, x, y);
+    EXPECT_NE(f.back(), first);
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.back(), first);
+
+    // A ship drawn over the buffer another way is taken away too.
+    scene.PaintSingleShipToBuffer(0);
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.back(), first);
+
+    // The neighbour turns: the area shows its new picture.
+    f.g.Ships[1].Facing = 4;
+    f.map().CustomRefresh();  // the render takes the new facing's sprite
+    f.g.Ships[0].Status = 8;
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_EQ(f.backAt(f.px(26), f.py(33)), rgb(facingColour(0, 4)));
+    // Names switched on: the labels appear.
+    f.g.ShowShipNamesFlag = true;
+    scene.PaintAreaBehindSingleShip(0);
+    EXPECT_FALSE(scene.printed().empty());
 }
 
 TEST(MapWindow, SlideFramesPaintIntoTheBufferAndShowOnlyTheirSquare) {

@@ -1,4 +1,7 @@
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -245,6 +248,13 @@ TEST_F(PowerTest, AutoDropsTheClicksAndLetsTheComputerAllocate) {
 }
 
 TEST_F(PowerTest, ReportsHideTheScreenAndBringItBackUnchanged) {
+    // The allocating ship is not ship 0, and every selector starts elsewhere, so
+    // that each check below tells a set selector from an untouched one.
+    ShipFixture(g, 1).human().name("Resolute").power(20).beam(2, 1, 5, 4).beam(2, 1, 5, 4);
+    g.byAllocShip = 1;
+    g.dlgLog_LogShipID = 7;
+    g.byScannerShip = 7;
+    g.byTacticalShip = 7;
     PowerScreen p(g, nullptr);
     p.show();
     click(p.BeamPwr[1]);
@@ -264,13 +274,35 @@ TEST_F(PowerTest, ReportsHideTheScreenAndBringItBackUnchanged) {
         EXPECT_TRUE(hidden) << c.report;
         EXPECT_TRUE(p.isVisible());
     }
-    EXPECT_EQ(g.dlgLog_LogShipID, 0);
-    EXPECT_EQ(g.byScannerShip, 0);
-    EXPECT_EQ(g.byMovingShip, 0);
-    EXPECT_EQ(g.byTacticalShip, 0);
+    EXPECT_EQ(g.dlgLog_LogShipID, 1);
+    EXPECT_EQ(g.byScannerShip, 1);
+    EXPECT_EQ(g.byMovingShip, 1);
+    EXPECT_EQ(g.byTacticalShip, 1);
     EXPECT_EQ(p.BeamPwr[1]->value(), 1);
     EXPECT_EQ(p.pool(), 19);
     p.hide();
+}
+
+// Alt+F4 or a window manager's close reaches the window as a close event: the
+// screen stays up with everything clicked, and only DONE ends it.
+TEST_F(PowerTest, TheWindowSystemCannotCloseTheScreen) {
+    bool stillRunning = false;
+    shelltest::whenShown<PowerScreen>([&](PowerScreen& p) {
+        click(p.ThrustersLabel);
+        click(p.BeamPwr[0]);
+        QCloseEvent fromWindowSystem;
+        QCoreApplication::sendEvent(p.windowHandle(), &fromWindowSystem);
+        p.close();
+        stillRunning = p.isRunning() && p.isVisible();
+        EXPECT_EQ(p.pool(), 18);
+        p.cmdConfirm->click();
+    });
+    PowerScreen p(g, nullptr);
+    EXPECT_TRUE(p.endsOnlyThroughControls());
+    EXPECT_EQ(p.exec(), 0);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(ship().MovementPoints, 1);
+    EXPECT_EQ(ship().GetCurBeamPwr(0), 1);
 }
 
 TEST_F(PowerTest, OnlyEscActsAmongTheKeys) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "rules/animations.h"
 #include "rules/fire.h"
 #include "support/recording_view.h"
 #include "support/test_support.h"
@@ -302,7 +303,8 @@ TEST(ResolveFire, RecordedDrawSequence) {
     for (int i = 0; i < 20; ++i) events.insert(events.end(), {"refresh", "wait 15"});
     events.push_back("refresh");
     events.push_back("sound fbeam.wav");
-    for (int i = 0; i < 44; ++i) events.insert(events.end(), {"beam", "wait 0"});  // 434 pixels at 10 a step
+    const std::string beamWait = "wait " + std::to_string(modMyGraphics::kBeamFrameMs);
+    for (int i = 0; i < 44; ++i) events.insert(events.end(), {std::string("beam"), beamWait});  // 434 pixels at 10 a step
     events.insert(events.end(), {"refresh", "paint 0", "flip"});
     EXPECT_EQ(f.log.events, events);
 

@@ -266,7 +266,7 @@ TEST(Animations, BeamTrailsAtMostSixStepsBehindItsHead) {
         EXPECT_EQ(f.view.beam[i][1], 50);
     }
     EXPECT_EQ(f.log.events.front(), "sound zap.wav");
-    EXPECT_EQ(f.waits.waits, std::vector<int>(10, 0));
+    EXPECT_EQ(f.waits.waits, std::vector<int>(10, modMyGraphics::kBeamFrameMs));
     EXPECT_EQ(f.view.beamColours.front(), 0x0000FF);
 
     f.view.beam.clear();

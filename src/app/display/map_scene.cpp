@@ -112,6 +112,7 @@ QFont MapScene::bufferFont() { return fonts::font("Square721 BT", 9, true); }
 void MapScene::ensureBufferSize() {
     const int W = std::max<int>(1, g_.iScreenWidthPx), H = std::max<int>(1, g_.iScreenHeightPx);
     if (buffer_.width() != W || buffer_.height() != H) {
+        behindMatches_ = false;
         buffer_ = QImage(W, H, QImage::Format_RGB32);
         buffer_.fill(Qt::black);
     }
@@ -120,6 +121,7 @@ void MapScene::ensureBufferSize() {
 void MapScene::Load() {
     g_.iMapOffsetX = 13;
     g_.iMapOffsetY = 14;
+    bufferBold_ = true;
     ensureBufferSize();
     LoadBackdrop();
     const auto folder = subFolder(g_.sBmpsPath, "MapElements");
@@ -146,6 +148,10 @@ void MapScene::Load() {
 
 void MapScene::Unload() {
     loaded_ = false;
+    behind_ = QImage();
+    behindSig_.clear();
+    behindPrinted_.clear();
+    behindMatches_ = false;
     buffer_ = QImage();
     backdrop_ = QImage();
     for (auto& m : mapElement_) m = QImage();
@@ -191,14 +197,32 @@ void MapScene::paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t 
     PaintEffects::PaintTransparentStdPic(buffer_, x, y, pic.width(), pic.height(), pic, 0, 0, 0);
 }
 
-void MapScene::paintBackdrop() {
-    if (backdrop_.isNull()) return;
+QPoint MapScene::backdropCorner() const {
     const double w = backdrop_.width(), h = backdrop_.height();
     const int64_t ax = int64_t{g_.byMapScaleX} * g_.BackdropAnchor.Xpos;
     const int64_t ay = int64_t{g_.byMapScaleY} * g_.BackdropAnchor.Ypos;
-    const int xSrc = static_cast<int>(num::roundToInt(w / 2 - ax - g_.iMapOffsetX - g_.iMapOriginX));
-    const int ySrc = static_cast<int>(num::roundToInt(h / 2 - ay - g_.iMapOffsetY - g_.iMapOriginY));
-    PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, xSrc, ySrc);
+    return {static_cast<int>(num::roundToInt(w / 2 - ax - g_.iMapOffsetX - g_.iMapOriginX)),
+            static_cast<int>(num::roundToInt(h / 2 - ay - g_.iMapOffsetY - g_.iMapOriginY))};
+}
+
+void MapScene::paintBackdrop() {
+    if (backdrop_.isNull()) return;
+    const QPoint src = backdropCorner();
+    PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, src.x(), src.y());
+}
+
+void MapScene::clearUnderBackdrop() {
+    // The window may still show the last render: a full render starts a new
+    // picture rather than copy the old one only to paint over it.
+    if (!buffer_.isDetached()) buffer_ = QImage(buffer_.size(), buffer_.format());
+    // Where the backdrop is drawn and reaches every pixel, clearing first would
+    // only be painted over.
+    if (g_.optBackdropEnabled && !backdrop_.isNull()) {
+        const QPoint src = backdropCorner();
+        const QRect screen(src, QSize(buffer_.width(), buffer_.height()));
+        if (backdrop_.rect().contains(screen)) return;
+    }
+    buffer_.fill(Qt::black);
 }
 
 void MapScene::paintMapElement(int i) {
@@ -225,7 +249,9 @@ QColor MapScene::sideColour(uint8_t ship) const {
 
 void MapScene::PrepareMapBackbuffer2() {
     ensureBufferSize();
-    buffer_.fill(Qt::black);
+    behindMatches_ = false;
+    printed_.clear();
+    clearUnderBackdrop();
     if (g_.optBackdropEnabled) paintBackdrop();
 
     for (int i = 0; i < kFeatures; ++i) paintMapElement(i);
@@ -272,6 +298,7 @@ void MapScene::PrepareMapBackbuffer2() {
 
 void MapScene::PaintSingleShipToBuffer(uint8_t id) {
     if (id >= kShipSlots || buffer_.isNull()) return;
+    behindMatches_ = false;
     const ShipClass& s = g_.Ships.at(id);
     paintCentred(shipPic_[id], shipPicSize(id), s.Xpos, s.Ypos);
 }
@@ -281,13 +308,63 @@ void MapScene::PaintShipSquare(uint8_t id, int x, int y) {
     const QImage& pic = shipPic_[id];
     const int w = shipPicSize(id).width();
     PaintEffects::PaintTransparentStdPic(buffer_, x, y, w, w, pic, 0, 0, 0);
+    behindDirty_ |= QRect(x, y, w, w);
+}
+
+QByteArray MapScene::behindSignature(uint8_t id) const {
+    QByteArray sig;
+    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto putText = [&](const std::string& t) {
+        put(static_cast<long long>(t.size()));
+        sig.append(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    put(id), put(buffer_.width()), put(buffer_.height());
+    put(g_.iMapOffsetX), put(g_.iMapOffsetY), put(g_.iMapOriginX), put(g_.iMapOriginY);
+    put(g_.byMapScaleX), put(g_.byMapScaleY);
+    put(g_.optBackdropEnabled), put(backdrop_.cacheKey()), put(g_.BackdropAnchor.Xpos), put(g_.BackdropAnchor.Ypos);
+    put(g_.ShowHexesOnMapFlag), put(g_.optHexColor);
+    put(g_.ShowStatusBarsFlag), put(g_.ShowShipNamesFlag), put(g_.ShowMovesFlag);
+    put(g_.byGameStage), put(g_.iCurPhase), put(g_.byLastPhase), put(g_.byNumShips);
+    for (int32_t c : g_.ScenarioData.SideColor) put(c);
+    for (int i = 0; i < kFeatures; ++i) {
+        const MapElementClass& m = g_.MapElements[i];
+        putText(m.FileName), put(m.Visible), put(m.Xpos), put(m.Ypos), put(mapElement_[i].cacheKey());
+    }
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    for (int j = 0; j < n; ++j) {
+        const ShipClass& s = g_.Ships[j];
+        put(s.Xpos), put(s.Ypos), put(s.Status), put(s.Side), put(shipPic_[j].cacheKey());
+        put(shipPicSize(static_cast<uint8_t>(j)).width()), put(shipPicSize(static_cast<uint8_t>(j)).height());
+        putText(s.ShipName);
+        put(s.Casualties), put(s.CurHull), put(s.MaxHull), put(s.CurPower), put(s.MaxPower);
+        for (int p = 0; p <= g_.byLastPhase && p < 32; ++p) put(s.GetMovesForPhase(static_cast<int16_t>(p)));
+        put(g_.ScenarioData.hasEscape(j)), put(g_.ScenarioData.isPrimary(j)), put(g_.ScenarioData.isUnique(j));
+    }
+    return sig;
 }
 
 void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
     ensureBufferSize();
     if (id >= kShipSlots) return;
+    // A slide asks for the same picture frame after frame: it is drawn once and
+    // kept while nothing it is drawn from changes.
+    const QByteArray sig = behindSignature(id);
+    if (!behind_.isNull() && sig == behindSig_ && behind_.size() == buffer_.size()) {
+        if (behindMatches_) {
+            // Only the squares painted since differ: put those back.
+            const QRect r = behindDirty_.intersected(buffer_.rect());
+            if (!r.isEmpty()) PaintEffects::PaintNormalStdPic(buffer_, r.x(), r.y(), r.width(), r.height(), behind_, r.x(), r.y());
+        } else {
+            buffer_ = behind_.copy();
+        }
+        behindMatches_ = true;
+        behindDirty_ = QRect();
+        printed_ = behindPrinted_;
+        return;
+    }
     const ShipClass& ship = g_.Ships.at(id);
-    buffer_.fill(Qt::black);
+    printed_.clear();
+    clearUnderBackdrop();
     if (g_.optBackdropEnabled) paintBackdrop();
     for (int i = 0; i < kFeatures; ++i) {
         const MapElementClass& m = g_.MapElements[i];
@@ -306,10 +383,16 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
         any = true;
     }
     if (any) subPrintShipLabels();
+    behind_ = buffer_.copy();
+    behindSig_ = sig;
+    behindPrinted_ = printed_;
+    behindMatches_ = true;
+    behindDirty_ = QRect();
 }
 
 void MapScene::subPrintShipLabels() {
     TextCursor cur(buffer_);
+    cur.log = &printed_;
     QFont font = bufferFont();
     const QColor bars(90, 90, 90), crew(255, 200, 0), hull(0, 200, 255), power(255, 100, 255);
     QPainter p;
@@ -352,6 +435,7 @@ void MapScene::subPrintShipLabels() {
             cur.x = x - cur.textWidth(name) / 2 + 1;
             cur.print(name);
             font.setBold(false);
+            bufferBold_ = false;
         }
 
         if (g_.ShowMovesFlag) {
@@ -363,6 +447,7 @@ void MapScene::subPrintShipLabels() {
                 else moves += QString::number(s.GetMovesForPhase(static_cast<int16_t>(ph)));
             }
             font.setBold(false);
+            bufferBold_ = false;
             cur.setFont(font);
             cur.y = g_.ShowShipNamesFlag ? movesRow : nameRow;
             cur.x = x - cur.textWidth(moves) / 2 + 2;
@@ -373,7 +458,10 @@ void MapScene::subPrintShipLabels() {
 
 void MapScene::subPrintPhaseBanner(const QString& text, uint8_t ship) {
     TextCursor cur(buffer_);
-    cur.setFont(fonts::font("Microstyle Bold Extended ATT", 16, true));
+    cur.log = &printed_;
+    // The banner changes the buffer's font name and size, not its weight: bold
+    // until the first ship label has switched bold off.
+    cur.setFont(fonts::font("Microstyle Bold Extended ATT", 16, bufferBold_));
     cur.colour = Qt::white;
     cur.x = 0;
     cur.y = 0;

@@ -3,12 +3,18 @@
 // holders, backdrop, map features, target marker, torpedo blips, DONE bar) and
 // the off-screen buffer it is rendered into. No widget: the map window shows
 // the buffer.
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "app/display/text_cursor.h"
 
 class Game;
 class PictureStore;
@@ -27,6 +33,10 @@ public:
     void Load();
     void Unload();
     bool isLoaded() const { return loaded_; }
+    // Whether the buffer's font is bold now (the phase banner keeps that weight).
+    bool bufferBold() const { return bufferBold_; }
+    // The texts the last render printed (labels and banner), in order.
+    const std::vector<PrintedText>& printed() const { return printed_; }
 
     // Loads the backdrop named by optBackdropFileName (also when the backdrop is
     // switched off); a missing or unreadable file leaves no backdrop.
@@ -65,16 +75,32 @@ public:
 private:
     void ensureBufferSize();
     void paintBackdrop();
+    // The backdrop's pixel at the screen's top-left corner.
+    QPoint backdropCorner() const;
+    // Clears the buffer to black unless the backdrop is about to cover all of it.
+    void clearUnderBackdrop();
     void paintMapElement(int i);
     void paintHexMark(int px, int py);
     void paintCentred(const QImage& pic, QSize holder, int16_t X, int16_t Y);
     void subPrintShipLabels();
+    // Everything the area behind a sliding ship is drawn from.
+    QByteArray behindSignature(uint8_t id) const;
     void subPrintPhaseBanner(const QString& text, uint8_t ship);
     QColor sideColour(uint8_t ship) const;
 
     Game& g_;
     PictureStore& store_;
     bool loaded_ = false;
+    // The buffer's bold attribute: on when it loads, off once a label has printed.
+    bool bufferBold_ = true;
+    std::vector<PrintedText> printed_;
+    // The last area behind a sliding ship, and what it was drawn from.
+    QImage behind_;
+    QByteArray behindSig_;
+    std::vector<PrintedText> behindPrinted_;
+    // The buffer holds that area but for the squares painted into it since.
+    bool behindMatches_ = false;
+    QRect behindDirty_;
     QImage buffer_;
     QImage backdrop_;
     std::array<QImage, kShipSlots> shipPic_;

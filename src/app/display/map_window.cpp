@@ -10,6 +10,7 @@
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
 #include "app/shell/qt_pacer.h"
+#include "app/screens/mouse_wheel.h"
 #include "rules/animations.h"
 #include "shell/game.h"
 
@@ -22,6 +23,8 @@ MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setFocusPolicy(Qt::NoFocus);
+    // The wheel over the map zooms for the helm that stands over it.
+    modMouseWheel::shareWheelOver(this);
 }
 
 void MapWindow::ensureLoaded() {
@@ -33,6 +36,11 @@ void MapWindow::ensureLoaded() {
 
 void MapWindow::copyBackToFront() {
     const QImage& back = scene_.buffer();
+    if (back.size() == QSize(g_.iScreenWidthPx, g_.iScreenHeightPx) && back.format() == QImage::Format_RGB32) {
+        // The whole buffer: the two images share it until either is drawn into.
+        front_ = back;
+        return;
+    }
     if (front_.size() != back.size()) front_ = QImage(back.size(), QImage::Format_RGB32);
     PaintEffects::PaintNormalStdPic(front_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, back, 0, 0);
 }

@@ -1,6 +1,7 @@
 #include "app/display/paint_effects.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/common/colour.h"
 
@@ -75,10 +76,15 @@ bool PaintNormalStdPic(QImage& dest, int xDest, int yDest, int Width, int Height
     const QImage& src = readable(picIn, scratch);
     const Span s = clip(dest, xDest, yDest, Width, Height, src, xSrc, ySrc);
     if (s.empty()) return true;
+    // An RGB32 picture is opaque already: its rows copy as they are.
+    const bool opaque = src.format() == QImage::Format_RGB32;
     for (int j = s.j0; j < s.j1; ++j) {
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(ySrc + j)) + xSrc;
         QRgb* to = reinterpret_cast<QRgb*>(dest.scanLine(yDest + j)) + xDest;
-        for (int i = s.i0; i < s.i1; ++i) to[i] = from[i] | 0xFF000000u;
+        if (opaque)
+            std::memcpy(to + s.i0, from + s.i0, static_cast<size_t>(s.i1 - s.i0) * sizeof(QRgb));
+        else
+            for (int i = s.i0; i < s.i1; ++i) to[i] = from[i] | 0xFF000000u;
     }
     return true;
 }

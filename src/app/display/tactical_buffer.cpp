@@ -13,6 +13,9 @@ TacticalBuffer::TacticalBuffer(int width, int height)
 }
 
 void TacticalBuffer::clear() {
+    // The window may still show the last picture: start a new one rather than
+    // copy the old one only to paint it black.
+    if (!image_.isDetached()) image_ = QImage(image_.size(), image_.format());
     image_.fill(Qt::black);
     printed_.clear();
 }

@@ -1,7 +1,9 @@
 #include "app/display/tactical_map.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -233,12 +235,15 @@ void TacticalMap::PrepareBuffer(int16_t paramX1, int16_t paramY1, int16_t paramX
 
 void TacticalMap::FlipBuffer() {
     if (!buffer_) return;
-    front_ = buffer_->image().copy();
+    front_ = buffer_->image();  // shared until the buffer is drawn into again
     if (isVisible()) repaint();
 }
 
-void TacticalMap::paintEvent(QPaintEvent*) {
+void TacticalMap::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    p.setClipRegion(event->region());
+    // Only what the picture does not cover is cleared.
+    const QRegion uncovered = QRegion(rect()) - QRegion(front_.isNull() ? QRect() : front_.rect());
+    for (const QRect& r : uncovered) p.fillRect(r, Qt::black);
     if (!front_.isNull()) p.drawImage(0, 0, front_);
 }

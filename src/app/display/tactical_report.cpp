@@ -437,19 +437,16 @@ void TacticalReport::paintEvent(QPaintEvent* event) {
 }
 
 void TacticalReport::closeEvent(QCloseEvent* event) {
-    // Closed any other way: the same as DONE without its sound.
+    // Only DONE, F4 and Space end the report: a close from outside changes nothing.
     if (loaded_) {
-        g_.byMapScaleY = bySavedZoomY;
-        g_.byMapScaleX = bySavedZoomX;
-        unload();
+        event->ignore();
+        return;
     }
     QDialog::closeEvent(event);
 }
 
 void TacticalReport::closeReport(bool sound) {
     if (sound) modMainModule::subPlayButtonSound(g_, g_.byTacticalShip);
-    g_.byMapScaleY = bySavedZoomY;
-    g_.byMapScaleX = bySavedZoomX;
     unload();
     accept();
 }
@@ -458,6 +455,8 @@ void TacticalReport::unload() {
     if (!loaded_) return;
     loaded_ = false;
     timer_->stop();
+    g_.byMapScaleY = bySavedZoomY;
+    g_.byMapScaleX = bySavedZoomX;
     g_.Ships.at(g_.byTacticalShip).CenterMapOnThisShip();
     g_.byTacticalHighlightShip = 99;
     if (map_) {
@@ -465,4 +464,7 @@ void TacticalReport::unload() {
         map_->hide();
         map_.reset();
     }
+    // The main map shows the restored view, and any option changed meanwhile,
+    // as soon as the report is gone, whoever opened it.
+    g_.map().CustomRefresh();
 }

@@ -22,6 +22,7 @@ struct PrintedText {
     QString shown;
     QFont font;
     double drop = 0;
+    bool bold = false;
 };
 
 class TextCursor {
@@ -34,10 +35,13 @@ public:
     std::vector<PrintedText>* log = nullptr;
 
     const QFont& font() const { return font_; }
-    void setFont(const QFont& f) { font_ = f; }
+    void setFont(const QFont& f) {
+        font_ = f;
+        fontKey_.clear();
+    }
 
     // Width in pixels of `text` in the current font.
-    double textWidth(const QString& text) const { return QFontMetricsF(font_, &surface_).horizontalAdvance(text); }
+    double textWidth(const QString& text) const;
     // Height of one line of the current font.
     double lineHeight() const { return QFontMetricsF(font_, &surface_).height(); }
 
@@ -52,6 +56,10 @@ public:
     static QString number(long long v) { return (v < 0 ? QString() : QString(" ")) + QString::number(v) + " "; }
 
 private:
+    // The font and the surface's resolution, as the key of the kept layouts.
+    const QString& fontKey() const;
+
     QImage& surface_;
     QFont font_;
+    mutable QString fontKey_;
 };

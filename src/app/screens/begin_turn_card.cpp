@@ -11,6 +11,7 @@
 #include "shell/game.h"
 
 BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setObjectName("dlgPrepareToAllocate");
     setFixedSize(469, 279);
     const ShipClass& ship = g_.Ships.at(g_.byAllocShip);

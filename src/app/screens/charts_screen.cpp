@@ -215,6 +215,7 @@ QImage drawDamageChart(int chart, const QSize& size) {
 // ---- ChartsScreen -------------------------------------------------------------------
 
 ChartsScreen::ChartsScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setObjectName("frmCharts");
     setFixedSize(1024, 768);
     const QFont headFont = fonts::font(charts::kCardFont, 11.25, true);

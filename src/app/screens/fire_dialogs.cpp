@@ -160,6 +160,7 @@ void ChooseTargetDialog::paintEvent(QPaintEvent* e) {
 // ---- Fire result -------------------------------------------------------------------
 
 FireOutputBox::FireOutputBox(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setObjectName("dlgFireOutput");
     setFixedSize(321, 168);
     Label2 = heading(this, "RESOLVE FIRE", 66, -3, 189, 24);

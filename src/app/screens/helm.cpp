@@ -154,6 +154,9 @@ Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
         auto* b = makeButton(this, QString(), cols[i % 3][0], rows[i / 3], cols[i % 3][1], 49, face);
         b->setIcon(QIcon(movePicture(i)));
         b->setIconSize(QSize(55, 51).boundedTo(b->size() - QSize(2, 2)));
+        // A move takes no focus: disabling the grid after the last move must not
+        // hand the focus on to a report button, where Space or Enter would open it.
+        b->setFocusPolicy(Qt::NoFocus);
         *grid[i] = b;
     }
     cmdForward->setObjectName("cmdForward");
@@ -257,6 +260,8 @@ Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
     }
     placeBottomRight();
     subShowMovesLeft();
+    // Keys go to the shared handler, not to a button that happens to come first.
+    setFocus();
 }
 
 std::array<QPushButton*, 9> Helm::moveButtons() const {

@@ -58,6 +58,7 @@ void LogArea::paintEvent(QPaintEvent*) {
 // ---- LogViewerScreen ---------------------------------------------------------------
 
 LogViewerScreen::LogViewerScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setObjectName("dlgLog");
     setFixedSize(1024, 768);
     const QColor pale(255, 255, 192);
@@ -145,9 +146,18 @@ QColor LogViewerScreen::tagColour(const QString& tag) {
 }
 
 QString LogViewerScreen::shownText(const std::string& entry) {
+    // The six characters of the tag's place are dropped, whether they hold a tag or not.
+    constexpr size_t kTagLength = 6;
     const LogLineParts parts = SplitLogLine(std::string_view(entry));
-    if (parts.prefix.empty() && parts.tag.empty()) return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
-    const std::string shown = std::string(parts.prefix) + "  " + std::string(parts.text);
+    std::string shown;
+    if (parts.prefix.empty() && parts.tag.empty()) {
+        // No turn prefix to go by: characters 11 to 16 are the tag's place.
+        shown = entry.substr(0, 10) + (entry.size() > 16 ? entry.substr(16) : std::string());
+    } else {
+        std::string_view text = parts.text;
+        if (parts.tag.empty()) text.remove_prefix(std::min(kTagLength, text.size()));
+        shown = std::string(parts.prefix) + "  " + std::string(text);
+    }
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 

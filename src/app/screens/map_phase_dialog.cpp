@@ -15,6 +15,7 @@
 #include "shell/game.h"
 
 MapPhaseDialog::MapPhaseDialog(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     cursorPos = [] { return QCursor::pos(); };
     middleButtonDown = [] { return (QGuiApplication::mouseButtons() & Qt::MiddleButton) != 0; };
     timer_ = new QTimer(this);

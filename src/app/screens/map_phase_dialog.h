@@ -38,8 +38,6 @@ public:
 protected:
     // The ship the map centres on.
     virtual uint8_t scrollShip() const = 0;
-    // Only the dialog's own buttons end it.
-    void closeRequested() override {}
     void paintBackdrop(QPainter& p) override;
 
     // Puts the dialog flush in the bottom-right corner of the screen.

@@ -47,6 +47,10 @@ public:
     // Screens inside exec(), innermost last.
     static QList<ModalScreen*> running();
 
+    // True when a close from outside (Alt+F4, the window manager's close, a
+    // close() call) cannot end the running screen.
+    bool endsOnlyThroughControls() const { return ownControlsOnly_; }
+
 protected:
     // A key that reached the screen and that no button took.
     virtual void keyDown(int /*keyCode*/, int /*shiftMask*/) {}
@@ -54,6 +58,9 @@ protected:
     virtual void finishing(int /*result*/) {}
     // The window is being closed from outside; the default finishes with kClosed.
     virtual void closeRequested() { finish(kClosed); }
+    // The screen ends only through its own buttons and keys: a close from
+    // outside leaves it running and changes nothing.
+    void setEndsOnlyThroughControls(bool on = true) { ownControlsOnly_ = on; }
     // Paints the background when there is no picture.
     virtual void paintBackdrop(QPainter& p);
 
@@ -67,6 +74,7 @@ private:
     QEventLoop* loop_ = nullptr;
     int result_ = 0;
     bool finished_ = false;
+    bool ownControlsOnly_ = false;
     QPointer<QAbstractButton> defaultButton_, cancelButton_;
     QPixmap background_;
 };

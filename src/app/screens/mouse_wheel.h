@@ -4,6 +4,11 @@
 // the form's MouseWheel method; the controls under the cursor do not scroll by
 // themselves. A form hooks itself when it becomes active and unhooks when it
 // stops being active; a new hook replaces the old one.
+//
+// The wheel over a shared window (the map, which stays behind the dialogs of
+// the map phases) goes to the hooked form as well. Wheels and touchpads that
+// report fractions of a notch are added up: the form gets one call for each
+// whole notch (120), never one for a fraction.
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -23,5 +28,9 @@ void subHookMouseWheel(QWidget* form, MouseWheelReceiver* receiver);
 void subUnhookMouseWheel();
 // The hooked form, or null.
 QWidget* hookedForm();
+
+// The wheel over `window` also reaches the hooked form, even while a modal
+// form keeps the window's own input back.
+void shareWheelOver(QWidget* window);
 
 }  // namespace modMouseWheel

@@ -27,6 +27,7 @@ QString RepairScreen::openingHelp() {
 }
 
 RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setObjectName("frmRepair");
     setFixedSize(1024, 768);
     c_.surface = &surface_;

@@ -33,6 +33,7 @@ constexpr int kShieldNumber[6][2] = {{582, 492}, {652, 453}, {720, 493}, {720, 5
 StatusPage::StatusPage(Game& g, const PictureStore* pictures, const QString& header, const QRect& headerPlace,
                        const QString& note, const QRect& notePlace, QWidget* parent)
     : ModalScreen(parent), g_(g) {
+    setEndsOnlyThroughControls();
     setFixedSize(1024, 768);
     c_.surface = &surface_;
     c_.pictures = pictures;

@@ -2,12 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -94,17 +94,23 @@ bool QtPacer::LeaveRequested() {
 
 void QtPacer::Wait(int ms) {
     if (ms <= 0) return;
+    using clock = std::chrono::steady_clock;
     struct Depth {
         Depth() { ++depth_; }
         ~Depth() { --depth_; }
     } depth;
+    const auto length = std::chrono::milliseconds(ms);
+    const auto start = clock::now();
+    auto deadline = start + length;
+    if (hasLastEnd_ && start - lastEnd_ <= kStepGap) deadline = lastEnd_ + length;
+    // Late already: the step's drawing used up its time.
+    lastEnd_ = deadline < start ? start : deadline;
+    hasLastEnd_ = true;
     if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::this_thread::sleep_until(deadline);
         return;
     }
     InputHold hold;
-    QElapsedTimer clock;
-    clock.start();
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -114,12 +120,28 @@ void QtPacer::Wait(int ms) {
         expired = true;
         loop.quit();
     });
+    // The event loop waits in whole milliseconds and may wake late; it sleeps to
+    // a millisecond before the deadline and the rest is slept here.
+    constexpr auto fine = std::chrono::microseconds(1500);
+    if (deadline <= clock::now()) {
+        // No time left to wait: only let what was drawn reach the screen.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
     for (;;) {
-        const qint64 left = ms - clock.elapsed();
-        if (left <= 0) break;
-        expired = false;
-        timer.start(static_cast<int>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!expired) break;  // the application is quitting
+        const auto left = deadline - clock::now();
+        if (left <= clock::duration::zero()) break;
+        const auto coarse = std::chrono::duration_cast<std::chrono::milliseconds>(left - fine);
+        if (coarse.count() >= 1) {
+            expired = false;
+            timer.start(static_cast<int>(coarse.count()));
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            if (!expired) break;  // the application is quitting
+        } else {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const auto rest = deadline - clock::now();
+            if (rest > clock::duration::zero())
+                std::this_thread::sleep_for(std::min<clock::duration>(rest, std::chrono::microseconds(250)));
+        }
     }
 }

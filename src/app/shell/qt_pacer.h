@@ -3,11 +3,17 @@
 // here. The wait keeps windows painted and timers running, and holds user
 // input back until it ends; the held input is then delivered in order.
 // Code that runs during a wait (timers, paints) must not open dialogs.
+#include <chrono>
+
 #include "shell/services.h"
 
 class QtPacer : public IPacer {
 public:
     // Waits `ms` milliseconds on a precise timer; ms <= 0 returns at once.
+    // A wait that follows the last one closely (an animation's next step) runs
+    // to the end of the last wait plus `ms`: the drawing between two steps is
+    // part of the step, and no rounding adds up over the steps. A step whose
+    // drawing took longer than its time does not wait at all.
     void Wait(int ms) override;
     // True while a wait runs: timers that fire inside it must leave the map alone.
     static bool isWaiting() { return depth_ > 0; }
@@ -21,7 +27,12 @@ public:
     // Drops a request the options screen has answered already.
     static void clearLeaveRequest() { leaveRequested_ = false; }
 
+    // How long after the end of a wait the next one still counts as its next step.
+    static constexpr std::chrono::milliseconds kStepGap{20};
+
 private:
     static int depth_;
     static bool leaveRequested_;
+    std::chrono::steady_clock::time_point lastEnd_{};
+    bool hasLastEnd_ = false;
 };

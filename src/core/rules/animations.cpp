@@ -76,7 +76,7 @@ void subDrawBeam(Game& g, float BeginX, float BeginY, float EndX, float EndY, in
             headY = EndY;
         }
         g.map().BeamFrame(tailX, tailY, headX, headY, lColor);
-        g.pacer().Wait(0);
+        g.pacer().Wait(kBeamFrameMs);
     }
 }
 

@@ -15,10 +15,15 @@ namespace modMyGraphics {
 // length 0 (or a speed below 1) does nothing.
 void subMoveObject(Game& g, float BeginX, float BeginY, float EndX, float EndY, int16_t iSpeed);
 
+// How long each frame of a beam stays on the screen: one display refresh, so
+// that the beam is seen to travel.
+constexpr int kBeamFrameMs = 16;
+
 // Beam from (BeginX, BeginY) to (EndX, EndY) in lColor (&H00BBGGRR), iSpeed
-// pixels a step. Does nothing in breeding mode or with weapon animations off;
-// otherwise plays the beam sound of byFiringShip first. The drawn line trails
-// the head by at most six steps once more than 50 pixels have been covered.
+// pixels a step, kBeamFrameMs a step. Does nothing in breeding mode or with
+// weapon animations off; otherwise plays the beam sound of byFiringShip first.
+// The drawn line trails the head by at most six steps once more than 50 pixels
+// have been covered.
 void subDrawBeam(Game& g, float BeginX, float BeginY, float EndX, float EndY, int32_t lColor, int16_t iSpeed);
 
 // Twenty frames with the map scroll jolted by -9..+9 pixels on each axis,
