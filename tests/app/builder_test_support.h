@@ -9,15 +9,11 @@
 #include <string>
 
 #include "files/paths.h"
+#include "support/test_support.h"
 
 namespace buildertest {
 
-// The folder of the running test program, where the build writes the game's data.
-inline std::filesystem::path shippedFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
+inline std::filesystem::path shippedFolder() { return programFolder(); }
 
 inline bool haveShippedData() {
     return std::filesystem::exists(shippedFolder() / "System" / "Blank.scn") &&

@@ -24,11 +24,6 @@ bool anyLine(const headless::ShipReport& s, const std::string& text) {
     return false;
 }
 
-fs::path programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
 
 }  // namespace
 

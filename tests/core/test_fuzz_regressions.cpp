@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,6 @@ namespace {
 
 using Check = std::function<std::string(const uint8_t*, size_t)>;
 
-fs::path programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
 
 std::vector<uint8_t> bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

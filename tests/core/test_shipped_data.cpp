@@ -15,16 +15,12 @@
 #include "files/record_io.h"
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
 
 class ShippedData : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 
 #include "ai/computer_opponent.h"
 #include "checks.h"
+#include "support/test_support.h"
 #include "shell/game.h"
 #include "shell/headless.h"
 
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
 
 int envNumber(const char* name, int fallback) {
     const char* v = std::getenv(name);

@@ -11,6 +11,13 @@
 #include "rules/ship.h"
 #include "shell/game.h"
 
+// The folder of the running test program, where the build writes the game's data.
+inline std::filesystem::path programFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
 // Returns scripted results in order and records every n asked for.
 // Running out of scripted values is a test failure (throws).
 class ScriptedRandom : public IRandomScript {
