@@ -199,9 +199,13 @@ TEST_F(FitTest, EveryShippedWeaponTextFitsItsColumnOnEveryScreen) {
             tables[0] = {{c.labHeader_BeamType, c.labHeader_BeamArc}, 624, {c.labHeader_BeamArc}, {c.labHeader_BeamArc}};
             tables[1] = {{c.labHeader_TorpType, c.labHeader_TorpArc}, 856, {c.labHeader_TorpArc}, {c.labHeader_TorpArc}};
             for (QPushButton* b : r.cmdRepair_Beam)
-                if (b) EXPECT_EQ(b->x(), 624);
+                if (b) {
+                    EXPECT_EQ(b->x(), 624);
+                }
             for (QPushButton* b : r.cmdRepair_Torp)
-                if (b) EXPECT_EQ(b->x(), 856);
+                if (b) {
+                    EXPECT_EQ(b->x(), 856);
+                }
             checkSurface(file + " repair", &r, r.surface(), tables);
         }
     }
@@ -390,7 +394,9 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
             for (int x = 4; x < img.width() - 4; ++x) best = std::max(best, widgets::contrast(img.pixelColor(x, y), face));
         EXPECT_GE(best, 4.5) << c.caption.toStdString();
         // A disabled face differs clearly from the enabled one.
-        if (!c.enabled) EXPECT_GT(std::abs(face.lightness() - c.face.lightness()), 40) << c.caption.toStdString();
+        if (!c.enabled) {
+            EXPECT_GT(std::abs(face.lightness() - c.face.lightness()), 40) << c.caption.toStdString();
+        }
         delete b;
     }
 }
@@ -436,7 +442,9 @@ TEST_F(FitTest, NoRepairButtonIsEnabledWithoutACaption) {
             EXPECT_FALSE(b->isEnabled() && b->text().isEmpty()) << "status " << int(status);
         }
         // A working generator reads as working.
-        if (status == 1) EXPECT_EQ(r.cmdShieldGen[0]->text(), "OPERATIONAL");
+        if (status == 1) {
+            EXPECT_EQ(r.cmdShieldGen[0]->text(), "OPERATIONAL");
+        }
     }
 }
 

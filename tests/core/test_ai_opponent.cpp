@@ -84,13 +84,15 @@ TEST(ComputerOpponent, StrategyFilesOfAnyContentArePlayed) {
         EXPECT_GE(result.turns, 1);
         // An all-0 record's closing draws do nothing: the speed is only the 0..1 purchase
         // of its speed range (an upper bound of 0 reads as 1).
-        for (const auto& ship : result.ships)
-            if (fillByte == 0)
-                for (const auto& l : ship.log)
-                    if (l.find("power allocated to movement") != std::string::npos)
-                        EXPECT_TRUE(l.find(": 0 power allocated to movement") != std::string::npos ||
-                                    l.find(": 1 power allocated to movement") != std::string::npos)
-                            << l;
+        if (fillByte != 0) continue;
+        for (const auto& ship : result.ships) {
+            for (const auto& l : ship.log) {
+                if (l.find("power allocated to movement") == std::string::npos) continue;
+                EXPECT_TRUE(l.find(": 0 power allocated to movement") != std::string::npos ||
+                            l.find(": 1 power allocated to movement") != std::string::npos)
+                    << l;
+            }
+        }
     }
 }
 

@@ -439,7 +439,9 @@ TEST(AiPower, PowerIsConservedAndNeverOverdrawn) {
             EXPECT_EQ(s.RealMovesForTurn, s.MovementPoints);
             for (uint8_t i = 0; i < s.Beams; ++i) EXPECT_LE(s.GetCurBeamPwr(i), s.GetBeamMaxPwr(i));
             for (uint8_t i = 0; i < 6; ++i) EXPECT_LE(s.GetShield(i), s.GetMaxShieldPwr(i));
-            if (ordered) EXPECT_LE(g.Strategies[0].InitMoveLower, g.Strategies[0].InitMoveUpper);
+            if (ordered) {
+                EXPECT_LE(g.Strategies[0].InitMoveLower, g.Strategies[0].InitMoveUpper);
+            }
         }
     }
 }
