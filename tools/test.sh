@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: once as a normal debug
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer (which
-# alone runs the soak).
+# build, then every fuzz target for a short time (FUZZ_SECONDS, default 30),
+# then once with AddressSanitizer and UndefinedBehaviorSanitizer (which alone
+# runs the soak).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,6 +13,8 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-D
 cmake --build build-test -j "$jobs"
 # The soak runs once, in the sanitizer build.
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300 -LE soak
+
+bash tools/fuzz.sh "${FUZZ_SECONDS:-30}"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
