@@ -47,6 +47,21 @@ public:
 
     // Draws `text` at the cursor and moves the cursor to its end.
     void print(const QString& text);
+
+    // While a session lives, the cursor's prints share one painter on the
+    // surface (the same picture, without opening a painter per text); nothing
+    // else may paint on the surface meanwhile.
+    class Session {
+    public:
+        explicit Session(TextCursor& cursor);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+    private:
+        TextCursor& cursor_;
+        QPainter painter_;
+    };
     // Ends the line.
     void newLine() {
         x = 0;
@@ -60,6 +75,7 @@ private:
     const QString& fontKey() const;
 
     QImage& surface_;
+    QPainter* painter_ = nullptr;
     QFont font_;
     mutable QString fontKey_;
 };
