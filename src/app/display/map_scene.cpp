@@ -465,7 +465,8 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
             const QRect r = behindDirty_.intersected(buffer_.rect());
             if (!r.isEmpty()) PaintEffects::PaintNormalStdPic(buffer_, r.x(), r.y(), r.width(), r.height(), behind_, r.x(), r.y());
         } else {
-            buffer_ = behind_.copy();
+            takeFreshBuffer();
+            std::memcpy(buffer_.bits(), behind_.constBits(), static_cast<size_t>(behind_.sizeInBytes()));
         }
         behindMatches_ = true;
         behindDirty_ = QRect();
@@ -493,7 +494,10 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
         any = true;
     }
     if (any) subPrintShipLabels();
-    behind_ = buffer_.copy();
+    if (behind_.isDetached() && behind_.size() == buffer_.size() && behind_.format() == buffer_.format())
+        std::memcpy(behind_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
+    else
+        behind_ = buffer_.copy();
     behindSig_ = sig;
     behindPrinted_ = printed_;
     behindMatches_ = true;
@@ -505,7 +509,9 @@ void MapScene::subPrintShipLabels() {
     cur.log = &printed_;
     QFont font = bufferFont();
     const QColor bars(90, 90, 90), crew(255, 200, 0), hull(0, 200, 255), power(255, 100, 255);
-    QPainter p;
+    // One painter for every label and bar.
+    TextCursor::Session session(cur);
+    QPainter& p = session.painter();
     const int n = std::min<int>(g_.byNumShips, kShipSlots);
     for (int i = 0; i < n; ++i) {
         const ShipClass& s = g_.Ships[i];
@@ -517,7 +523,6 @@ void MapScene::subPrintShipLabels() {
 
         double nameRow = y0, movesRow = y0 + 16;
         if (g_.ShowStatusBarsFlag) {
-            p.begin(&buffer_);
             auto line = [&](int row, int length, const QColor& c) {
                 if (length > 0) p.fillRect(x - 25, row, length, 1, c);
             };
@@ -529,7 +534,6 @@ void MapScene::subPrintShipLabels() {
             line(y0, lc, crew), line(y0 + 1, lc, crew);
             line(y0 + 3, lh, hull), line(y0 + 4, lh, hull);
             line(y0 + 6, lp, power), line(y0 + 7, lp, power);
-            p.end();
             nameRow = y0 + 11;
             movesRow = y0 + 22;
         }

@@ -50,13 +50,15 @@ public:
 
     // While a session lives, the cursor's prints share one painter on the
     // surface (the same picture, without opening a painter per text); nothing
-    // else may paint on the surface meanwhile.
+    // else may paint on the surface meanwhile but through painter().
     class Session {
     public:
         explicit Session(TextCursor& cursor);
         ~Session();
         Session(const Session&) = delete;
         Session& operator=(const Session&) = delete;
+        // The painter, for drawing other than text in the same pass.
+        QPainter& painter() { return cursor_.painter_ ? *cursor_.painter_ : painter_; }
 
     private:
         TextCursor& cursor_;
