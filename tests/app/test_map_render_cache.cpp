@@ -151,6 +151,12 @@ class MapRenderCache : public ::testing::TestWithParam<Change> {};
 
 TEST_P(MapRenderCache, AChangeShowsAtTheNextRenderExactlyAsARenderFromScratch) {
     CacheFixture f;
+    // Renders with a ship elsewhere in between: the layer under the ships is
+    // kept by now, and the scene is drawn over it.
+    f.render();
+    f.g.Ships[2].Xpos += 2;
+    f.render();
+    f.g.Ships[2].Xpos -= 2;
     const QImage before = f.render();
     EXPECT_EQ(f.render(), before);  // nothing changed: the kept picture
     GetParam().apply(f);

@@ -157,6 +157,7 @@ void MapScene::Unload() {
     spare_ = QImage();
     base_ = QImage();
     baseSig_.clear();
+    baseSeen_.clear();
     scene_ = QImage();
     sceneSig_.clear();
     scenePrinted_.clear();
@@ -268,6 +269,7 @@ void MapScene::setRenderCacheEnabled(bool on) {
     baseCacheEnabled_ = on;
     base_ = QImage();
     baseSig_.clear();
+    baseSeen_.clear();
     scene_ = QImage();
     sceneSig_.clear();
     scenePrinted_.clear();
@@ -367,8 +369,16 @@ void MapScene::PrepareMapBackbuffer2() {
             std::memcpy(buffer_.bits(), base_.constBits(), static_cast<size_t>(base_.sizeInBytes()));
         } else {
             paintBase();
-            base_ = buffer_.copy();
-            baseSig_ = sig;
+            // Kept once it is drawn the same twice in a row: while the map
+            // scrolls, keeping every layer would only cost a copy each time.
+            if (sig == baseSeen_) {
+                if (base_.isDetached() && base_.size() == buffer_.size() && base_.format() == buffer_.format())
+                    std::memcpy(base_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
+                else
+                    base_ = buffer_.copy();
+                baseSig_ = sig;
+            }
+            baseSeen_ = sig;
         }
     }
 

@@ -121,6 +121,8 @@ private:
     // The kept layer under the ships, and what it was drawn from.
     QImage base_;
     QByteArray baseSig_;
+    // What the layer was drawn from at the last render.
+    QByteArray baseSeen_;
     // The last whole scene, what it was drawn from, what it printed, and the
     // buffer's bold attribute after it.
     QImage scene_;
