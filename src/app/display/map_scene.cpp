@@ -116,6 +116,16 @@ void MapScene::ensureBufferSize() {
         behindMatches_ = false;
         buffer_ = QImage(W, H, QImage::Format_RGB32);
         buffer_.fill(Qt::black);
+        // The pictures the renders and a slide work in are made now, their
+        // memory touched, rather than in the middle of an animation.
+        for (QImage* img : {&spare_, &base_, &behind_}) {
+            *img = QImage(W, H, QImage::Format_RGB32);
+            img->fill(Qt::black);
+        }
+        baseSig_.clear();
+        baseSeen_.clear();
+        behindSig_.clear();
+        behindPrinted_.clear();
     }
 }
 

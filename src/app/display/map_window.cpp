@@ -33,6 +33,8 @@ void MapWindow::ensureLoaded() {
     scene_.Load();
     front_ = QImage(scene_.buffer().size(), QImage::Format_RGB32);
     front_.fill(Qt::black);
+    frontSpare_ = QImage(front_.size(), QImage::Format_RGB32);
+    frontSpare_.fill(Qt::black);
 }
 
 void MapWindow::copyBackToFront() {

@@ -8,6 +8,8 @@
 TacticalBuffer::TacticalBuffer(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), cursor_(image_) {
     image_.fill(Qt::black);
+    spare_ = QImage(image_.size(), image_.format());
+    spare_.fill(Qt::black);
     cursor_.setFont(fonts::font("Square721 BT", 9, true));
     cursor_.colour = Qt::white;
     cursor_.log = &printed_;
