@@ -276,7 +276,7 @@ QColor MapScene::sideColour(uint8_t ship) const {
 }
 
 void MapScene::setRenderCacheEnabled(bool on) {
-    baseCacheEnabled_ = on;
+    renderCacheEnabled_ = on;
     base_ = QImage();
     baseSig_.clear();
     baseSeen_.clear();
@@ -358,7 +358,7 @@ void MapScene::PrepareMapBackbuffer2() {
     // A render that nothing has changed since draws the same picture: the kept
     // one is shared (the first drawing into the buffer copies it).
     QByteArray sceneSig;
-    if (baseCacheEnabled_) {
+    if (renderCacheEnabled_) {
         const int n = std::min<int>(g_.byNumShips, kShipSlots);
         for (int i = 0; i < n; ++i)
             if (g_.Ships[i].Status != 8) UpdateShipPic(static_cast<uint8_t>(i));
@@ -370,7 +370,7 @@ void MapScene::PrepareMapBackbuffer2() {
             return;
         }
     }
-    if (!baseCacheEnabled_) {
+    if (!renderCacheEnabled_) {
         paintBase();
     } else {
         const QByteArray sig = baseSignature();
@@ -418,7 +418,7 @@ void MapScene::PrepareMapBackbuffer2() {
             default: break;
         }
     }
-    if (baseCacheEnabled_) {
+    if (renderCacheEnabled_) {
         scene_ = buffer_;
         sceneSig_ = sceneSig;
         scenePrinted_ = printed_;

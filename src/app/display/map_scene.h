@@ -129,7 +129,7 @@ private:
     QByteArray sceneSig_;
     std::vector<PrintedText> scenePrinted_;
     bool sceneBoldAfter_ = true;
-    bool baseCacheEnabled_ = true;
+    bool renderCacheEnabled_ = true;
     QImage backdrop_;
     std::array<QImage, kShipSlots> shipPic_;
     std::array<QImage, kFeatures> mapElement_;
