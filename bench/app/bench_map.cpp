@@ -1,6 +1,7 @@
 // The map window's full redraw at 1024 x 768: backdrop, hex marks, ten map
 // features, twenty ships with names, moves and status bars, and the banner;
-// the same redraw put on a shown window; the tactical report's full redraw;
+// the same redraw put on a shown window (unchanged, after a ship turned, after
+// a scroll); the tactical report's full redraw;
 // and the wall time of each map animation against the time its steps ask for.
 // Run with QT_QPA_PLATFORM=offscreen, or on an X server for real windows.
 #include <benchmark/benchmark.h>
@@ -122,8 +123,8 @@ double msSince(Clock::time_point start) {
 }
 
 // The full redraw put on the shown map window: render, copy to the front image
-// and present it.
-void BM_MapRedrawPresented(benchmark::State& state) {
+// and present it. `change` runs before each redraw, outside the timing.
+void redrawPresented(benchmark::State& state, const std::function<void(Game&, int)>& change) {
     BenchData data;
     Game g;
     setUpGame(g, data.root);
@@ -134,7 +135,11 @@ void BM_MapRedrawPresented(benchmark::State& state) {
     QApplication::processEvents();
     g.Ships[12].CenterMapOnThisShip();
     std::vector<double> times;
+    int k = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        change(g, k++);
+        state.ResumeTiming();
         const auto start = Clock::now();
         map.CustomRefresh();
         times.push_back(msSince(start));
@@ -142,7 +147,22 @@ void BM_MapRedrawPresented(benchmark::State& state) {
     reportSpread(state, times);
     map.hide();
 }
+
+// Nothing changed since the last redraw (an animation's frames, a repeated refresh).
+void BM_MapRedrawPresented(benchmark::State& state) {
+    redrawPresented(state, [](Game&, int) {});
+}
+// A ship turned since the last redraw: the layer under the ships is kept.
+void BM_MapRedrawPresentedShipTurned(benchmark::State& state) {
+    redrawPresented(state, [](Game& g, int k) { g.Ships[12].Facing = static_cast<int16_t>(1 + k % 6); });
+}
+// The map scrolled by a pixel since the last redraw: everything is drawn afresh.
+void BM_MapRedrawPresentedScrolled(benchmark::State& state) {
+    redrawPresented(state, [](Game& g, int k) { g.iMapOffsetX = static_cast<int16_t>(g.iMapOffsetX + (k % 2 ? 1 : -1)); });
+}
 BENCHMARK(BM_MapRedrawPresented)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapRedrawPresentedShipTurned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapRedrawPresentedScrolled)->Unit(benchmark::kMillisecond);
 
 // Only the copy of a rendered scene to the shown window (FlipBuffer).
 void BM_MapFlipPresented(benchmark::State& state) {

@@ -515,3 +515,30 @@ TEST(MapTacticalReport, EdgeScrollingMovesSevenPixelsPerEdgeAndTheMiddleButtonRe
     EXPECT_EQ(f.g.iMapOffsetX, before);
     r->doneButton()->click();
 }
+
+TEST(MapTactical, ARedrawShowsANewFacingAndRepeatsAnUnchangedPictureExactly) {
+    TacticalFixture f;
+    ShipFixture(f.g, 0).at(20, 30, 2);
+    ShipFixture(f.g, 1).at(30, 30, 2).side(1);
+    f.loadSprites();
+    f.g.byTacticalShip = 0;
+    f.g.Ships[0].ScannerTargetID = 1;
+    TacticalMap map(f.g, f.store);
+    map.Load();
+    map.PrepareBuffer(0, 0, 0, 0);
+    map.FlipBuffer();
+    const QImage first = map.frontImage().copy();
+    // The window still shows the first picture while the next one is drawn.
+    map.PrepareBuffer(0, 0, 0, 0);
+    EXPECT_EQ(map.frontImage(), first);
+    EXPECT_EQ(map.buffer().image(), first);
+    map.FlipBuffer();
+    map.PrepareBuffer(0, 0, 0, 0);
+    EXPECT_EQ(map.buffer().image(), first);
+
+    f.g.Ships[1].Facing = 5;
+    map.PrepareBuffer(0, 0, 0, 0);
+    const int x = f.px(30), y = f.py(30);
+    EXPECT_EQ(rgb(map.buffer().image(), x, y), rgb(facingColour(0, 5)));
+    EXPECT_EQ(rgb(first, x, y), rgb(facingColour(0, 2)));
+}

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
@@ -115,6 +116,16 @@ void MapScene::ensureBufferSize() {
         behindMatches_ = false;
         buffer_ = QImage(W, H, QImage::Format_RGB32);
         buffer_.fill(Qt::black);
+        // The pictures the renders and a slide work in are made now, their
+        // memory touched, rather than in the middle of an animation.
+        for (QImage* img : {&spare_, &base_, &behind_}) {
+            *img = QImage(W, H, QImage::Format_RGB32);
+            img->fill(Qt::black);
+        }
+        baseSig_.clear();
+        baseSeen_.clear();
+        behindSig_.clear();
+        behindPrinted_.clear();
     }
 }
 
@@ -153,6 +164,13 @@ void MapScene::Unload() {
     behindPrinted_.clear();
     behindMatches_ = false;
     buffer_ = QImage();
+    spare_ = QImage();
+    base_ = QImage();
+    baseSig_.clear();
+    baseSeen_.clear();
+    scene_ = QImage();
+    sceneSig_.clear();
+    scenePrinted_.clear();
     backdrop_ = QImage();
     for (auto& m : mapElement_) m = QImage();
     for (auto& s : shipPic_) s = QImage();
@@ -211,10 +229,20 @@ void MapScene::paintBackdrop() {
     PaintEffects::PaintNormalStdPic(buffer_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, backdrop_, src.x(), src.y());
 }
 
+void MapScene::takeFreshBuffer() {
+    if (buffer_.isDetached()) return;
+    // A full render starts a new picture rather than copy the old one only to
+    // paint over it; the picture before last is free again by now, as a rule.
+    if (spare_.isDetached() && spare_.size() == buffer_.size() && spare_.format() == buffer_.format()) {
+        std::swap(buffer_, spare_);
+    } else {
+        spare_ = buffer_;
+        buffer_ = QImage(buffer_.size(), buffer_.format());
+    }
+}
+
 void MapScene::clearUnderBackdrop() {
-    // The window may still show the last render: a full render starts a new
-    // picture rather than copy the old one only to paint over it.
-    if (!buffer_.isDetached()) buffer_ = QImage(buffer_.size(), buffer_.format());
+    takeFreshBuffer();
     // Where the backdrop is drawn and reaches every pixel, clearing first would
     // only be painted over.
     if (g_.optBackdropEnabled && !backdrop_.isNull()) {
@@ -247,10 +275,35 @@ QColor MapScene::sideColour(uint8_t ship) const {
     return colourFromBgr(g_.ScenarioData.SideColor[side]);
 }
 
-void MapScene::PrepareMapBackbuffer2() {
-    ensureBufferSize();
-    behindMatches_ = false;
-    printed_.clear();
+void MapScene::setRenderCacheEnabled(bool on) {
+    renderCacheEnabled_ = on;
+    base_ = QImage();
+    baseSig_.clear();
+    baseSeen_.clear();
+    scene_ = QImage();
+    sceneSig_.clear();
+    scenePrinted_.clear();
+}
+
+QByteArray MapScene::baseSignature() const {
+    QByteArray sig;
+    sig.reserve(512);
+    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(buffer_.width()), put(buffer_.height()), put(g_.iScreenWidthPx), put(g_.iScreenHeightPx);
+    put(g_.iMapOffsetX), put(g_.iMapOffsetY), put(g_.iMapOriginX), put(g_.iMapOriginY);
+    put(g_.byMapScaleX), put(g_.byMapScaleY);
+    put(g_.optBackdropEnabled), put(backdrop_.cacheKey()), put(g_.BackdropAnchor.Xpos), put(g_.BackdropAnchor.Ypos);
+    put(g_.ShowHexesOnMapFlag), put(g_.optHexColor);
+    for (int i = 0; i < kFeatures; ++i) {
+        const MapElementClass& m = g_.MapElements[i];
+        put(static_cast<long long>(m.FileName.size()));
+        sig.append(m.FileName.data(), static_cast<qsizetype>(m.FileName.size()));
+        put(m.Visible), put(m.Xpos), put(m.Ypos), put(mapElement_[i].cacheKey());
+    }
+    return sig;
+}
+
+void MapScene::paintBase() {
     clearUnderBackdrop();
     if (g_.optBackdropEnabled) paintBackdrop();
 
@@ -266,6 +319,77 @@ void MapScene::PrepareMapBackbuffer2() {
             for (int16_t Y = 0; Y <= 66; Y += 2) mark(X, Y);
         for (int16_t X = 2; X <= 50; X += 4)
             for (int16_t Y = 1; Y <= 65; Y += 2) mark(X, Y);
+    }
+}
+
+QByteArray MapScene::sceneSignature() const {
+    QByteArray sig = baseSignature();
+    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto putText = [&](const std::string& t) {
+        put(static_cast<long long>(t.size()));
+        sig.append(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    put(bufferBold_), put(g_.byNumShips), put(static_cast<long long>(g_.Ships.size()));
+    put(g_.bShowTargetHighlight), put(g_.byFiringShip), put(g_.byMovingShip);
+    if (g_.byFiringShip < g_.Ships.size()) put(g_.Ships[g_.byFiringShip].WeaponTargetID);
+    put(g_.ShowStatusBarsFlag), put(g_.ShowShipNamesFlag), put(g_.ShowMovesFlag);
+    put(g_.byGameMode), put(g_.byGameStage), put(g_.iTurnNumber), put(g_.iCurPhase), put(g_.byLastPhase);
+    for (int32_t c : g_.ScenarioData.SideColor) put(c);
+    put(highlight_.cacheKey()), put(done_.cacheKey());
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    for (int j = 0; j < n; ++j) {
+        const ShipClass& s = g_.Ships[j];
+        put(s.Xpos), put(s.Ypos), put(s.Status), put(s.Side), put(shipPic_[j].cacheKey());
+        putText(s.ShipName);
+        put(s.Casualties), put(s.CurHull), put(s.MaxHull), put(s.CurPower), put(s.MaxPower);
+        for (int p = 0; p <= g_.byLastPhase; ++p) put(s.GetMovesForPhase(static_cast<int16_t>(p)));
+        put(g_.ScenarioData.hasEscape(j)), put(g_.ScenarioData.isPrimary(j)), put(g_.ScenarioData.isUnique(j));
+    }
+    // The banner names the moving or the firing ship, which may lie past the labelled ones.
+    for (uint8_t id : {g_.byMovingShip, g_.byFiringShip})
+        if (id < g_.Ships.size()) putText(g_.Ships[id].ShipName), put(g_.Ships[id].Side);
+    return sig;
+}
+
+void MapScene::PrepareMapBackbuffer2() {
+    ensureBufferSize();
+    behindMatches_ = false;
+    printed_.clear();
+    // A render that nothing has changed since draws the same picture: the kept
+    // one is shared (the first drawing into the buffer copies it).
+    QByteArray sceneSig;
+    if (renderCacheEnabled_) {
+        const int n = std::min<int>(g_.byNumShips, kShipSlots);
+        for (int i = 0; i < n; ++i)
+            if (g_.Ships[i].Status != 8) UpdateShipPic(static_cast<uint8_t>(i));
+        sceneSig = sceneSignature();
+        if (!scene_.isNull() && sceneSig == sceneSig_ && scene_.size() == buffer_.size()) {
+            buffer_ = scene_;
+            printed_ = scenePrinted_;
+            bufferBold_ = sceneBoldAfter_;
+            return;
+        }
+    }
+    if (!renderCacheEnabled_) {
+        paintBase();
+    } else {
+        const QByteArray sig = baseSignature();
+        if (!base_.isNull() && sig == baseSig_ && base_.size() == buffer_.size() && base_.format() == buffer_.format()) {
+            takeFreshBuffer();
+            std::memcpy(buffer_.bits(), base_.constBits(), static_cast<size_t>(base_.sizeInBytes()));
+        } else {
+            paintBase();
+            // Kept once it is drawn the same twice in a row: while the map
+            // scrolls, keeping every layer would only cost a copy each time.
+            if (sig == baseSeen_) {
+                if (base_.isDetached() && base_.size() == buffer_.size() && base_.format() == buffer_.format())
+                    std::memcpy(base_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
+                else
+                    base_ = buffer_.copy();
+                baseSig_ = sig;
+            }
+            baseSeen_ = sig;
+        }
     }
 
     const int n = std::min<int>(g_.byNumShips, kShipSlots);
@@ -293,6 +417,12 @@ void MapScene::PrepareMapBackbuffer2() {
             case 3: subPrintPhaseBanner("Announce Fire", g_.byFiringShip); break;
             default: break;
         }
+    }
+    if (renderCacheEnabled_) {
+        scene_ = buffer_;
+        sceneSig_ = sceneSig;
+        scenePrinted_ = printed_;
+        sceneBoldAfter_ = bufferBold_;
     }
 }
 
@@ -355,7 +485,8 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
             const QRect r = behindDirty_.intersected(buffer_.rect());
             if (!r.isEmpty()) PaintEffects::PaintNormalStdPic(buffer_, r.x(), r.y(), r.width(), r.height(), behind_, r.x(), r.y());
         } else {
-            buffer_ = behind_.copy();
+            takeFreshBuffer();
+            std::memcpy(buffer_.bits(), behind_.constBits(), static_cast<size_t>(behind_.sizeInBytes()));
         }
         behindMatches_ = true;
         behindDirty_ = QRect();
@@ -383,7 +514,10 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
         any = true;
     }
     if (any) subPrintShipLabels();
-    behind_ = buffer_.copy();
+    if (behind_.isDetached() && behind_.size() == buffer_.size() && behind_.format() == buffer_.format())
+        std::memcpy(behind_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
+    else
+        behind_ = buffer_.copy();
     behindSig_ = sig;
     behindPrinted_ = printed_;
     behindMatches_ = true;
@@ -395,7 +529,9 @@ void MapScene::subPrintShipLabels() {
     cur.log = &printed_;
     QFont font = bufferFont();
     const QColor bars(90, 90, 90), crew(255, 200, 0), hull(0, 200, 255), power(255, 100, 255);
-    QPainter p;
+    // One painter for every label and bar.
+    TextCursor::Session session(cur);
+    QPainter& p = session.painter();
     const int n = std::min<int>(g_.byNumShips, kShipSlots);
     for (int i = 0; i < n; ++i) {
         const ShipClass& s = g_.Ships[i];
@@ -407,7 +543,6 @@ void MapScene::subPrintShipLabels() {
 
         double nameRow = y0, movesRow = y0 + 16;
         if (g_.ShowStatusBarsFlag) {
-            p.begin(&buffer_);
             auto line = [&](int row, int length, const QColor& c) {
                 if (length > 0) p.fillRect(x - 25, row, length, 1, c);
             };
@@ -419,7 +554,6 @@ void MapScene::subPrintShipLabels() {
             line(y0, lc, crew), line(y0 + 1, lc, crew);
             line(y0 + 3, lh, hull), line(y0 + 4, lh, hull);
             line(y0 + 6, lp, power), line(y0 + 7, lp, power);
-            p.end();
             nameRow = y0 + 11;
             movesRow = y0 + 22;
         }

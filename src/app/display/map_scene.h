@@ -46,6 +46,11 @@ public:
 
     // Renders the whole scene into the buffer.
     void PrepareMapBackbuffer2();
+    // The layer under the ships (backdrop, map features, hex marks) and the
+    // whole scene are kept between renders while nothing they are drawn from
+    // changes. Off, every render draws everything afresh; switching either way
+    // forgets what was kept.
+    void setRenderCacheEnabled(bool on);
     // Draws ship id's current picture centred on its position into the buffer.
     void PaintSingleShipToBuffer(uint8_t id);
     // Rebuilds the buffer under a sliding ship.
@@ -74,6 +79,15 @@ public:
 
 private:
     void ensureBufferSize();
+    // Makes the buffer the scene's own without keeping its pixels: the window
+    // may still show the last render.
+    void takeFreshBuffer();
+    // Draws the layer under the ships: cleared, backdrop, map features, hex marks.
+    void paintBase();
+    // Everything that layer is drawn from.
+    QByteArray baseSignature() const;
+    // Everything the whole scene is drawn from.
+    QByteArray sceneSignature() const;
     void paintBackdrop();
     // The backdrop's pixel at the screen's top-left corner.
     QPoint backdropCorner() const;
@@ -102,6 +116,20 @@ private:
     bool behindMatches_ = false;
     QRect behindDirty_;
     QImage buffer_;
+    // The last buffer the window was given; reused once the window lets go of it.
+    QImage spare_;
+    // The kept layer under the ships, and what it was drawn from.
+    QImage base_;
+    QByteArray baseSig_;
+    // What the layer was drawn from at the last render.
+    QByteArray baseSeen_;
+    // The last whole scene, what it was drawn from, what it printed, and the
+    // buffer's bold attribute after it.
+    QImage scene_;
+    QByteArray sceneSig_;
+    std::vector<PrintedText> scenePrinted_;
+    bool sceneBoldAfter_ = true;
+    bool renderCacheEnabled_ = true;
     QImage backdrop_;
     std::array<QImage, kShipSlots> shipPic_;
     std::array<QImage, kFeatures> mapElement_;

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 
 #include "app/common/colour.h"
 #include "app/display/paint_effects.h"
@@ -32,17 +33,30 @@ void MapWindow::ensureLoaded() {
     scene_.Load();
     front_ = QImage(scene_.buffer().size(), QImage::Format_RGB32);
     front_.fill(Qt::black);
+    frontSpare_ = QImage(front_.size(), QImage::Format_RGB32);
+    frontSpare_.fill(Qt::black);
 }
 
 void MapWindow::copyBackToFront() {
     const QImage& back = scene_.buffer();
     if (back.size() == QSize(g_.iScreenWidthPx, g_.iScreenHeightPx) && back.format() == QImage::Format_RGB32) {
         // The whole buffer: the two images share it until either is drawn into.
+        // A front image of its own is kept for the next drawing on the front.
+        if (front_.isDetached()) frontSpare_.swap(front_);
         front_ = back;
         return;
     }
     if (front_.size() != back.size()) front_ = QImage(back.size(), QImage::Format_RGB32);
     PaintEffects::PaintNormalStdPic(front_, 0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx, back, 0, 0);
+}
+
+void MapWindow::ownFront() {
+    if (front_.isNull() || front_.isDetached()) return;
+    if (!frontSpare_.isDetached() || frontSpare_.size() != front_.size() || frontSpare_.format() != front_.format())
+        return;  // the first drawing copies it
+    std::memcpy(frontSpare_.bits(), front_.constBits(), static_cast<size_t>(front_.sizeInBytes()));
+    front_.swap(frontSpare_);
+    frontSpare_ = QImage();
 }
 
 void MapWindow::renderToFront() {
@@ -87,6 +101,7 @@ int MapWindow::ShipPicHeight(uint8_t ship) {
 
 void MapWindow::TorpedoFrame(float x, float y, int picture) {
     renderToFront();
+    ownFront();
     const QImage& pic = scene_.torpedoPic(picture);
     PaintEffects::PaintTransparentStdPic(front_, static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)),
                                          pic.width(), pic.height(), pic, 0, 0, 0);
@@ -95,6 +110,7 @@ void MapWindow::TorpedoFrame(float x, float y, int picture) {
 
 void MapWindow::BeamFrame(float tailX, float tailY, float headX, float headY, int32_t colour) {
     renderToFront();
+    ownFront();
     {
         QPainter p(&front_);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -118,6 +134,7 @@ void MapWindow::ExplosionFrame(uint8_t ship, int frame) {
     explosionBuffer_[1].detach();
     const QImage& pic = store_.picExplosion(frame);
     PaintEffects::PaintTransparentStdPic(explosionBuffer_[1], 0, 0, n, n, pic, 0, 0, 0);
+    ownFront();
     PaintEffects::PaintNormalStdPic(front_, x0, y0, n, n, explosionBuffer_[1], 0, 0);
     present(QRect(x0, y0, n, n));
 }
@@ -127,6 +144,7 @@ void MapWindow::SlideFrame(uint8_t ship, int16_t x, int16_t y, int margin) {
     scene_.PaintShipSquare(ship, x, y);
     const int w = scene_.shipPicSize(ship).width();
     const QRect square(x - margin, y - margin, w + 2 * margin, w + 2 * margin);
+    ownFront();
     PaintEffects::PaintNormalStdPic(front_, square.x(), square.y(), square.width(), square.height(), scene_.buffer(),
                                     square.x(), square.y());
     present(square);
@@ -154,6 +172,7 @@ void MapWindow::UnloadMap() {
     hide();
     scene_.Unload();
     front_ = QImage();
+    frontSpare_ = QImage();
     explosionBuffer_[0] = explosionBuffer_[1] = QImage();
 }
 

@@ -57,6 +57,9 @@ private:
     // Renders and copies without presenting; the caller presents.
     void renderToFront();
     void copyBackToFront();
+    // Gives the front image its own pixels before it is drawn on, in the spare
+    // image's memory when there is one.
+    void ownFront();
     // Puts the front image on the screen now when the window is visible.
     void present();
     void present(const QRect& area);
@@ -65,5 +68,7 @@ private:
     PictureStore& store_;
     MapScene scene_;
     QImage front_;
+    // A front image of its own from an earlier animation frame, for reuse.
+    QImage frontSpare_;
     QImage explosionBuffer_[2];
 };

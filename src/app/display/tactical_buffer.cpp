@@ -1,12 +1,15 @@
 #include "app/display/tactical_buffer.h"
 
 #include <QChar>
+#include <utility>
 
 #include "app/screens/fonts.h"
 
 TacticalBuffer::TacticalBuffer(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), cursor_(image_) {
     image_.fill(Qt::black);
+    spare_ = QImage(image_.size(), image_.format());
+    spare_.fill(Qt::black);
     cursor_.setFont(fonts::font("Square721 BT", 9, true));
     cursor_.colour = Qt::white;
     cursor_.log = &printed_;
@@ -14,8 +17,16 @@ TacticalBuffer::TacticalBuffer(int width, int height)
 
 void TacticalBuffer::clear() {
     // The window may still show the last picture: start a new one rather than
-    // copy the old one only to paint it black.
-    if (!image_.isDetached()) image_ = QImage(image_.size(), image_.format());
+    // copy the old one only to paint it black. The picture before last is free
+    // again by now, as a rule, and is reused.
+    if (!image_.isDetached()) {
+        if (spare_.isDetached() && spare_.size() == image_.size() && spare_.format() == image_.format()) {
+            std::swap(image_, spare_);
+        } else {
+            spare_ = image_;
+            image_ = QImage(image_.size(), image_.format());
+        }
+    }
     image_.fill(Qt::black);
     printed_.clear();
 }

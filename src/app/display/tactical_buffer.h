@@ -35,6 +35,8 @@ public:
 
 private:
     QImage image_;
+    // The last picture handed out, reused once nobody shows it any more.
+    QImage spare_;
     TextCursor cursor_;
     std::vector<PrintedText> printed_;
     int16_t iRowX = 0;

@@ -206,7 +206,12 @@ void TacticalMap::PrepareBuffer(int16_t paramX1, int16_t paramY1, int16_t paramX
             const int W0 = pic.width(), H0 = pic.height();
             const int w = static_cast<int>(num::roundToInt(W0 / 1.5)), h = static_cast<int>(num::roundToInt(H0 / 1.5));
             if (w > 0 && h > 0) {
-                const QImage work = pic.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                // Shrunk once per picture and kept.
+                if (shrunkKey_[i] != pic.cacheKey() || shrunk_[i].size() != QSize(w, h)) {
+                    shrunk_[i] = pic.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                    shrunkKey_[i] = pic.cacheKey();
+                }
+                const QImage& work = shrunk_[i];
                 PaintEffects::PaintTransparentDC(img, static_cast<int>(num::roundToInt(x - W0 / 3.0)),
                                                  static_cast<int>(num::roundToInt(y - H0 / 3.0)), w, h, work, 0, 0, 0);
             }

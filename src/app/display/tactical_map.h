@@ -61,6 +61,9 @@ private:
     std::unique_ptr<TacticalBuffer> buffer_;
     QImage front_;
     std::array<QImage, 20> shipPic_;
+    // Each ship's picture shrunk to two thirds, and the picture it was made from.
+    std::array<QImage, 20> shrunk_;
+    std::array<qint64, 20> shrunkKey_{};
     QImage highlight_;
     QWidget* key_ = nullptr;
 };

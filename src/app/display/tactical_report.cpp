@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
@@ -138,6 +139,8 @@ void TacticalReport::DrawScreen() {
     map_->PrepareBuffer(iOwnX, iOwnY, iTargetX, iTargetY);
     TacticalBuffer& buf = map_->buffer();
     TextCursor& cur = buf.cursor();
+    // Only text is printed over the map part from here on.
+    std::optional<TextCursor::Session> printing(std::in_place, cur);
     auto at = [&](double x, const QString& text, const QColor& colour) {
         cur.x = x;
         cur.colour = colour;
@@ -329,6 +332,7 @@ void TacticalReport::DrawScreen() {
                                           static_cast<int16_t>(C), static_cast<int16_t>(cur.y));
     }
 
+    printing.reset();
     map_->FlipBuffer();
 }
 

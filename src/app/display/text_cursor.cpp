@@ -50,9 +50,27 @@ void TextCursor::print(const QString& text) {
     if (text.isEmpty()) return;
     if (log) log->push_back({text, x, y, colour, font_.pixelSize(), text, font_, 0, font_.bold()});
     const Laid& l = laidOut(text, fontKey(), font_, surface_);
-    QPainter p(&surface_);
-    p.setFont(font_);
-    p.setPen(colour);
-    p.drawStaticText(QPointF(std::nearbyint(x), std::nearbyint(y)), l.text);
+    const QPointF at(std::nearbyint(x), std::nearbyint(y));
+    if (painter_) {
+        painter_->setFont(font_);
+        painter_->setPen(colour);
+        painter_->drawStaticText(at, l.text);
+    } else {
+        QPainter p(&surface_);
+        p.setFont(font_);
+        p.setPen(colour);
+        p.drawStaticText(at, l.text);
+    }
     x += l.advance;
+}
+
+TextCursor::Session::Session(TextCursor& cursor) : cursor_(cursor) {
+    if (cursor_.painter_ || !painter_.begin(&cursor_.surface_)) return;
+    cursor_.painter_ = &painter_;
+}
+
+TextCursor::Session::~Session() {
+    if (cursor_.painter_ != &painter_) return;
+    cursor_.painter_ = nullptr;
+    painter_.end();
 }

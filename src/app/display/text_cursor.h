@@ -47,6 +47,23 @@ public:
 
     // Draws `text` at the cursor and moves the cursor to its end.
     void print(const QString& text);
+
+    // While a session lives, the cursor's prints share one painter on the
+    // surface (the same picture, without opening a painter per text); nothing
+    // else may paint on the surface meanwhile but through painter().
+    class Session {
+    public:
+        explicit Session(TextCursor& cursor);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        // The painter, for drawing other than text in the same pass.
+        QPainter& painter() { return cursor_.painter_ ? *cursor_.painter_ : painter_; }
+
+    private:
+        TextCursor& cursor_;
+        QPainter painter_;
+    };
     // Ends the line.
     void newLine() {
         x = 0;
@@ -60,6 +77,7 @@ private:
     const QString& fontKey() const;
 
     QImage& surface_;
+    QPainter* painter_ = nullptr;
     QFont font_;
     mutable QString fontKey_;
 };
