@@ -26,6 +26,14 @@ int py(const Game& g, int16_t Y) { return modMyGraphics::fnPixelY(g, Y); }
 // Length in pixels of a status bar for a percentage p (a full bar is 50).
 int barLength(double percent) { return modMainModule::fnZeroFloor(num::roundI16(percent / 2)); }
 
+// Copies `src` into `dst`, reusing dst's memory when it is of the same shape.
+void copyInto(QImage& dst, const QImage& src) {
+    if (dst.isDetached() && dst.size() == src.size() && dst.format() == src.format())
+        std::memcpy(dst.bits(), src.constBits(), static_cast<size_t>(src.sizeInBytes()));
+    else
+        dst = src.copy();
+}
+
 }  // namespace
 
 // ---- Built-in pictures ------------------------------------------------------------
@@ -382,10 +390,7 @@ void MapScene::PrepareMapBackbuffer2() {
             // Kept once it is drawn the same twice in a row: while the map
             // scrolls, keeping every layer would only cost a copy each time.
             if (sig == baseSeen_) {
-                if (base_.isDetached() && base_.size() == buffer_.size() && base_.format() == buffer_.format())
-                    std::memcpy(base_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
-                else
-                    base_ = buffer_.copy();
+                copyInto(base_, buffer_);
                 baseSig_ = sig;
             }
             baseSeen_ = sig;
@@ -514,10 +519,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
         any = true;
     }
     if (any) subPrintShipLabels();
-    if (behind_.isDetached() && behind_.size() == buffer_.size() && behind_.format() == buffer_.format())
-        std::memcpy(behind_.bits(), buffer_.constBits(), static_cast<size_t>(buffer_.sizeInBytes()));
-    else
-        behind_ = buffer_.copy();
+    copyInto(behind_, buffer_);
     behindSig_ = sig;
     behindPrinted_ = printed_;
     behindMatches_ = true;
