@@ -26,6 +26,13 @@ int py(const Game& g, int16_t Y) { return modMyGraphics::fnPixelY(g, Y); }
 // Length in pixels of a status bar for a percentage p (a full bar is 50).
 int barLength(double percent) { return modMainModule::fnZeroFloor(num::roundI16(percent / 2)); }
 
+// Appends a value or a text to a render's signature.
+void put(QByteArray& sig, long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void put(QByteArray& sig, const std::string& t) {
+    put(sig, static_cast<long long>(t.size()));
+    sig.append(t.data(), static_cast<qsizetype>(t.size()));
+}
+
 // Copies `src` into `dst`, reusing dst's memory when it is of the same shape.
 void copyInto(QImage& dst, const QImage& src) {
     if (dst.isDetached() && dst.size() == src.size() && dst.format() == src.format())
@@ -249,6 +256,11 @@ void MapScene::takeFreshBuffer() {
     }
 }
 
+void MapScene::startFrom(const QImage& kept) {
+    takeFreshBuffer();
+    std::memcpy(buffer_.bits(), kept.constBits(), static_cast<size_t>(kept.sizeInBytes()));
+}
+
 void MapScene::clearUnderBackdrop() {
     takeFreshBuffer();
     // Where the backdrop is drawn and reaches every pixel, clearing first would
@@ -296,19 +308,36 @@ void MapScene::setRenderCacheEnabled(bool on) {
 QByteArray MapScene::baseSignature() const {
     QByteArray sig;
     sig.reserve(512);
-    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    put(buffer_.width()), put(buffer_.height()), put(g_.iScreenWidthPx), put(g_.iScreenHeightPx);
-    put(g_.iMapOffsetX), put(g_.iMapOffsetY), put(g_.iMapOriginX), put(g_.iMapOriginY);
-    put(g_.byMapScaleX), put(g_.byMapScaleY);
-    put(g_.optBackdropEnabled), put(backdrop_.cacheKey()), put(g_.BackdropAnchor.Xpos), put(g_.BackdropAnchor.Ypos);
-    put(g_.ShowHexesOnMapFlag), put(g_.optHexColor);
+    put(sig, buffer_.width()), put(sig, buffer_.height()), put(sig, g_.iScreenWidthPx), put(sig, g_.iScreenHeightPx);
+    put(sig, g_.iMapOffsetX), put(sig, g_.iMapOffsetY), put(sig, g_.iMapOriginX), put(sig, g_.iMapOriginY);
+    put(sig, g_.byMapScaleX), put(sig, g_.byMapScaleY);
+    put(sig, g_.optBackdropEnabled), put(sig, backdrop_.cacheKey());
+    put(sig, g_.BackdropAnchor.Xpos), put(sig, g_.BackdropAnchor.Ypos);
+    put(sig, g_.ShowHexesOnMapFlag), put(sig, g_.optHexColor);
     for (int i = 0; i < kFeatures; ++i) {
         const MapElementClass& m = g_.MapElements[i];
-        put(static_cast<long long>(m.FileName.size()));
-        sig.append(m.FileName.data(), static_cast<qsizetype>(m.FileName.size()));
-        put(m.Visible), put(m.Xpos), put(m.Ypos), put(mapElement_[i].cacheKey());
+        put(sig, m.FileName);
+        put(sig, m.Visible), put(sig, m.Xpos), put(sig, m.Ypos), put(sig, mapElement_[i].cacheKey());
     }
     return sig;
+}
+
+void MapScene::putShips(QByteArray& sig) const {
+    put(sig, g_.byNumShips), put(sig, g_.byLastPhase);
+    put(sig, g_.ShowStatusBarsFlag), put(sig, g_.ShowShipNamesFlag), put(sig, g_.ShowMovesFlag);
+    for (int32_t c : g_.ScenarioData.SideColor) put(sig, c);
+    const int n = std::min<int>(g_.byNumShips, kShipSlots);
+    for (int j = 0; j < n; ++j) {
+        const ShipClass& s = g_.Ships[j];
+        const QSize holder = shipPicSize(static_cast<uint8_t>(j));
+        put(sig, s.Xpos), put(sig, s.Ypos), put(sig, s.Status), put(sig, s.Side), put(sig, shipPic_[j].cacheKey());
+        put(sig, holder.width()), put(sig, holder.height());
+        put(sig, s.ShipName);
+        put(sig, s.Casualties), put(sig, s.CurHull), put(sig, s.MaxHull), put(sig, s.CurPower), put(sig, s.MaxPower);
+        for (int p = 0; p <= g_.byLastPhase && p < 32; ++p) put(sig, s.GetMovesForPhase(static_cast<int16_t>(p)));
+        put(sig, g_.ScenarioData.hasEscape(j)), put(sig, g_.ScenarioData.isPrimary(j)),
+            put(sig, g_.ScenarioData.isUnique(j));
+    }
 }
 
 void MapScene::paintBase() {
@@ -332,30 +361,15 @@ void MapScene::paintBase() {
 
 QByteArray MapScene::sceneSignature() const {
     QByteArray sig = baseSignature();
-    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    auto putText = [&](const std::string& t) {
-        put(static_cast<long long>(t.size()));
-        sig.append(t.data(), static_cast<qsizetype>(t.size()));
-    };
-    put(bufferBold_), put(g_.byNumShips), put(static_cast<long long>(g_.Ships.size()));
-    put(g_.bShowTargetHighlight), put(g_.byFiringShip), put(g_.byMovingShip);
-    if (g_.byFiringShip < g_.Ships.size()) put(g_.Ships[g_.byFiringShip].WeaponTargetID);
-    put(g_.ShowStatusBarsFlag), put(g_.ShowShipNamesFlag), put(g_.ShowMovesFlag);
-    put(g_.byGameMode), put(g_.byGameStage), put(g_.iTurnNumber), put(g_.iCurPhase), put(g_.byLastPhase);
-    for (int32_t c : g_.ScenarioData.SideColor) put(c);
-    put(highlight_.cacheKey()), put(done_.cacheKey());
-    const int n = std::min<int>(g_.byNumShips, kShipSlots);
-    for (int j = 0; j < n; ++j) {
-        const ShipClass& s = g_.Ships[j];
-        put(s.Xpos), put(s.Ypos), put(s.Status), put(s.Side), put(shipPic_[j].cacheKey());
-        putText(s.ShipName);
-        put(s.Casualties), put(s.CurHull), put(s.MaxHull), put(s.CurPower), put(s.MaxPower);
-        for (int p = 0; p <= g_.byLastPhase; ++p) put(s.GetMovesForPhase(static_cast<int16_t>(p)));
-        put(g_.ScenarioData.hasEscape(j)), put(g_.ScenarioData.isPrimary(j)), put(g_.ScenarioData.isUnique(j));
-    }
+    put(sig, bufferBold_), put(sig, static_cast<long long>(g_.Ships.size()));
+    put(sig, g_.bShowTargetHighlight), put(sig, g_.byFiringShip), put(sig, g_.byMovingShip);
+    if (g_.byFiringShip < g_.Ships.size()) put(sig, g_.Ships[g_.byFiringShip].WeaponTargetID);
+    put(sig, g_.byGameMode), put(sig, g_.byGameStage), put(sig, g_.iTurnNumber), put(sig, g_.iCurPhase);
+    put(sig, highlight_.cacheKey()), put(sig, done_.cacheKey());
+    putShips(sig);
     // The banner names the moving or the firing ship, which may lie past the labelled ones.
     for (uint8_t id : {g_.byMovingShip, g_.byFiringShip})
-        if (id < g_.Ships.size()) putText(g_.Ships[id].ShipName), put(g_.Ships[id].Side);
+        if (id < g_.Ships.size()) put(sig, g_.Ships[id].ShipName), put(sig, g_.Ships[id].Side);
     return sig;
 }
 
@@ -383,8 +397,7 @@ void MapScene::PrepareMapBackbuffer2() {
     } else {
         const QByteArray sig = baseSignature();
         if (!base_.isNull() && sig == baseSig_ && base_.size() == buffer_.size() && base_.format() == buffer_.format()) {
-            takeFreshBuffer();
-            std::memcpy(buffer_.bits(), base_.constBits(), static_cast<size_t>(base_.sizeInBytes()));
+            startFrom(base_);
         } else {
             paintBase();
             // Kept once it is drawn the same twice in a row: while the map
@@ -447,34 +460,9 @@ void MapScene::PaintShipSquare(uint8_t id, int x, int y) {
 }
 
 QByteArray MapScene::behindSignature(uint8_t id) const {
-    QByteArray sig;
-    auto put = [&sig](long long v) { sig.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    auto putText = [&](const std::string& t) {
-        put(static_cast<long long>(t.size()));
-        sig.append(t.data(), static_cast<qsizetype>(t.size()));
-    };
-    put(id), put(buffer_.width()), put(buffer_.height());
-    put(g_.iMapOffsetX), put(g_.iMapOffsetY), put(g_.iMapOriginX), put(g_.iMapOriginY);
-    put(g_.byMapScaleX), put(g_.byMapScaleY);
-    put(g_.optBackdropEnabled), put(backdrop_.cacheKey()), put(g_.BackdropAnchor.Xpos), put(g_.BackdropAnchor.Ypos);
-    put(g_.ShowHexesOnMapFlag), put(g_.optHexColor);
-    put(g_.ShowStatusBarsFlag), put(g_.ShowShipNamesFlag), put(g_.ShowMovesFlag);
-    put(g_.byGameStage), put(g_.iCurPhase), put(g_.byLastPhase), put(g_.byNumShips);
-    for (int32_t c : g_.ScenarioData.SideColor) put(c);
-    for (int i = 0; i < kFeatures; ++i) {
-        const MapElementClass& m = g_.MapElements[i];
-        putText(m.FileName), put(m.Visible), put(m.Xpos), put(m.Ypos), put(mapElement_[i].cacheKey());
-    }
-    const int n = std::min<int>(g_.byNumShips, kShipSlots);
-    for (int j = 0; j < n; ++j) {
-        const ShipClass& s = g_.Ships[j];
-        put(s.Xpos), put(s.Ypos), put(s.Status), put(s.Side), put(shipPic_[j].cacheKey());
-        put(shipPicSize(static_cast<uint8_t>(j)).width()), put(shipPicSize(static_cast<uint8_t>(j)).height());
-        putText(s.ShipName);
-        put(s.Casualties), put(s.CurHull), put(s.MaxHull), put(s.CurPower), put(s.MaxPower);
-        for (int p = 0; p <= g_.byLastPhase && p < 32; ++p) put(s.GetMovesForPhase(static_cast<int16_t>(p)));
-        put(g_.ScenarioData.hasEscape(j)), put(g_.ScenarioData.isPrimary(j)), put(g_.ScenarioData.isUnique(j));
-    }
+    QByteArray sig = baseSignature();
+    put(sig, id), put(sig, g_.byGameStage), put(sig, g_.iCurPhase);
+    putShips(sig);
     return sig;
 }
 
@@ -490,8 +478,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
             const QRect r = behindDirty_.intersected(buffer_.rect());
             if (!r.isEmpty()) PaintEffects::PaintNormalStdPic(buffer_, r.x(), r.y(), r.width(), r.height(), behind_, r.x(), r.y());
         } else {
-            takeFreshBuffer();
-            std::memcpy(buffer_.bits(), behind_.constBits(), static_cast<size_t>(behind_.sizeInBytes()));
+            startFrom(behind_);
         }
         behindMatches_ = true;
         behindDirty_ = QRect();

@@ -82,12 +82,16 @@ private:
     // Makes the buffer the scene's own without keeping its pixels: the window
     // may still show the last render.
     void takeFreshBuffer();
+    // Starts the buffer as a copy of a kept picture of its size.
+    void startFrom(const QImage& kept);
     // Draws the layer under the ships: cleared, backdrop, map features, hex marks.
     void paintBase();
     // Everything that layer is drawn from.
     QByteArray baseSignature() const;
     // Everything the whole scene is drawn from.
     QByteArray sceneSignature() const;
+    // Appends what the ships, their labels and bars are drawn from.
+    void putShips(QByteArray& sig) const;
     void paintBackdrop();
     // The backdrop's pixel at the screen's top-left corner.
     QPoint backdropCorner() const;
