@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/common/colour.h"
+#include "app/common/image_reuse.h"
 #include "app/screens/fonts.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
@@ -31,14 +32,6 @@ void put(QByteArray& sig, long long v) { sig.append(reinterpret_cast<const char*
 void put(QByteArray& sig, const std::string& t) {
     put(sig, static_cast<long long>(t.size()));
     sig.append(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-// Copies `src` into `dst`, reusing dst's memory when it is of the same shape.
-void copyInto(QImage& dst, const QImage& src) {
-    if (dst.isDetached() && dst.size() == src.size() && dst.format() == src.format())
-        std::memcpy(dst.bits(), src.constBits(), static_cast<size_t>(src.sizeInBytes()));
-    else
-        dst = src.copy();
 }
 
 }  // namespace
@@ -245,15 +238,9 @@ void MapScene::paintBackdrop() {
 }
 
 void MapScene::takeFreshBuffer() {
-    if (buffer_.isDetached()) return;
     // A full render starts a new picture rather than copy the old one only to
-    // paint over it; the picture before last is free again by now, as a rule.
-    if (spare_.isDetached() && spare_.size() == buffer_.size() && spare_.format() == buffer_.format()) {
-        std::swap(buffer_, spare_);
-    } else {
-        spare_ = buffer_;
-        buffer_ = QImage(buffer_.size(), buffer_.format());
-    }
+    // paint over it.
+    imagereuse::takeFresh(buffer_, spare_);
 }
 
 void MapScene::startFrom(const QImage& kept) {
@@ -403,7 +390,7 @@ void MapScene::PrepareMapBackbuffer2() {
             // Kept once it is drawn the same twice in a row: while the map
             // scrolls, keeping every layer would only cost a copy each time.
             if (sig == baseSeen_) {
-                copyInto(base_, buffer_);
+                imagereuse::copyInto(base_, buffer_);
                 baseSig_ = sig;
             }
             baseSeen_ = sig;
@@ -506,7 +493,7 @@ void MapScene::PaintAreaBehindSingleShip(uint8_t id) {
         any = true;
     }
     if (any) subPrintShipLabels();
-    copyInto(behind_, buffer_);
+    imagereuse::copyInto(behind_, buffer_);
     behindSig_ = sig;
     behindPrinted_ = printed_;
     behindMatches_ = true;

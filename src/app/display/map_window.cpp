@@ -202,9 +202,8 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 void MapWindow::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
 void MapWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && g_.byGameMode == 1 && g_.iTurnNumber > 0) {
+    if (event->spontaneous() && QtPacer::takeCloseAsLeave(g_)) {
         event->ignore();
-        QtPacer::requestLeave();
         return;
     }
     QWidget::closeEvent(event);

@@ -1,8 +1,8 @@
 #include "app/display/tactical_buffer.h"
 
 #include <QChar>
-#include <utility>
 
+#include "app/common/image_reuse.h"
 #include "app/screens/fonts.h"
 
 TacticalBuffer::TacticalBuffer(int width, int height)
@@ -17,16 +17,8 @@ TacticalBuffer::TacticalBuffer(int width, int height)
 
 void TacticalBuffer::clear() {
     // The window may still show the last picture: start a new one rather than
-    // copy the old one only to paint it black. The picture before last is free
-    // again by now, as a rule, and is reused.
-    if (!image_.isDetached()) {
-        if (spare_.isDetached() && spare_.size() == image_.size() && spare_.format() == image_.format()) {
-            std::swap(image_, spare_);
-        } else {
-            spare_ = image_;
-            image_ = QImage(image_.size(), image_.format());
-        }
-    }
+    // copy the old one only to paint it black.
+    imagereuse::takeFresh(image_, spare_);
     image_.fill(Qt::black);
     printed_.clear();
 }

@@ -1,5 +1,7 @@
 #include "app/shell/qt_pacer.h"
 
+#include "shell/game.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -90,6 +92,12 @@ bool QtPacer::LeaveRequested() {
         if (watch.escape) leaveRequested_ = true;
     }
     return std::exchange(leaveRequested_, false);
+}
+
+bool QtPacer::takeCloseAsLeave(const Game& g) {
+    if (g.byGameMode != 1 || g.iTurnNumber <= 0) return false;
+    requestLeave();
+    return true;
 }
 
 void QtPacer::Wait(int ms) {

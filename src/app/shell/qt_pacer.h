@@ -24,6 +24,9 @@ public:
     bool LeaveRequested() override;
     // A close request on the game's windows during an OBSERVE battle.
     static void requestLeave() { leaveRequested_ = true; }
+    // A close request from the window system on a game window: during an
+    // OBSERVE battle it becomes a request to leave. True when it was taken so.
+    static bool takeCloseAsLeave(const Game& g);
     // Drops a request the options screen has answered already.
     static void clearLeaveRequest() { leaveRequested_ = false; }
 

@@ -99,11 +99,7 @@ bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& t
 void ShellScreens::setBackground(BackgroundWindow* b) {
     background_ = b;
     if (!b) return;
-    b->closeRequest = [this] {
-        if (env_.g.byGameMode != 1 || env_.g.iTurnNumber <= 0) return false;
-        QtPacer::requestLeave();
-        return true;
-    };
+    b->closeRequest = [this] { return QtPacer::takeCloseAsLeave(env_.g); };
 }
 
 void ShellScreens::Options() {

@@ -57,29 +57,27 @@ bool StartForm::RunPass() {
     g.bReturnToMenu = false;
     g.bGameOver = false;
 
+    g.ShowMovesFlag = true;
+    g.ShowShipNamesFlag = true;
+    g.ShowStatusBarsFlag = false;
+    background_.showFullScreen();
     {
-        g.ShowMovesFlag = true;
-        g.ShowShipNamesFlag = true;
-        g.ShowStatusBarsFlag = false;
-        background_.showFullScreen();
-        {
-            MainMenu menu(env_);
-            if (menu.exec() != MainMenu::kBeginGame) {
-                g.process().EndProcess();
-                return false;
-            }
+        MainMenu menu(env_);
+        if (menu.exec() != MainMenu::kBeginGame) {
+            g.process().EndProcess();
+            return false;
         }
-        if (g.byGameMode == 1) {
-            g.ShowStatusBarsFlag = true;
-            g.screens().Options();
-        }
-        background_.setLoadingVisible(true);
-        background_.repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const bool ready = !seq_.subSetupGame || seq_.subSetupGame(g);
-        background_.setLoadingVisible(false);
-        if (!ready) return endOfPass();  // the scenario was refused: back to the menu, breeding included
     }
+    if (g.byGameMode == 1) {
+        g.ShowStatusBarsFlag = true;
+        g.screens().Options();
+    }
+    background_.setLoadingVisible(true);
+    background_.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool ready = !seq_.subSetupGame || seq_.subSetupGame(g);
+    background_.setLoadingVisible(false);
+    if (!ready) return endOfPass();  // the scenario was refused: back to the menu, breeding included
 
     if (seq_.subPlayTurn) {
         do {
