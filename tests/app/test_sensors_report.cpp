@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "app/screens/sensors_report.h"
+#include "app/screens/widgets.h"
 #include "app/shell/options_screen.h"
 #include "report_test_support.h"
 
@@ -98,6 +99,11 @@ TEST_F(SensorsReportTest, WithNothingKnownThePageShowsLastKnownValuesAndUnknowns
         EXPECT_EQ(c.CurPwrLabel->text(), "-4");
         EXPECT_EQ(c.labEnginesMeter->text(), "");
         EXPECT_EQ(c.labEnginesPercent->text(), "-13%");
+        // The last-known percentages read on the panel they stand on.
+        for (QLabel* l : {c.CurCrewLabel, c.labHullPercent, c.labEnginesPercent}) {
+            const QImage panel = r.grab(QRect(l->x() + 2, l->y() + l->height() / 2, 1, 1)).toImage();
+            EXPECT_GE(widgets::contrast(foreColour(l), panel.pixelColor(0, 0)), 4.5) << l->text().toStdString();
+        }
         for (ShapeBox* b : {c.shpSensors, c.shpCommunications, c.shpSPG, c.shpWPG, c.shpMPC})
             EXPECT_EQ(b->fillColour(), grey());
         EXPECT_EQ(printedAt(r, c.labHeader_BeamType, 0), QStringList{"Disruptor"});

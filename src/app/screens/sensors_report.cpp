@@ -28,6 +28,10 @@ int percentOf(int part, int whole) {
     return static_cast<int>(num::roundToInt(static_cast<double>(part) * 100.0 / whole));
 }
 
+// A last-known percentage stands on the purple panel, where the grey of the
+// other last-known values cannot be read: a light grey that reaches 4.5:1 there.
+const QColor kUnknownOnPanel(0xE6, 0xE6, 0xE6);
+
 // Superstructure or engines: the true values when known, else the last-known value in grey.
 void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool known, int value, int lastKnown,
                int maximum) {
@@ -45,7 +49,7 @@ void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool kn
     } else {
         setForeColour(meter, grey());
         setForeColour(cur, grey());
-        setForeColour(percent, grey());
+        setForeColour(percent, kUnknownOnPanel);
         cur->setText(QString::number(lastKnown));
         max->setText("/" + QString::number(maximum));
         const int r = percentOf(lastKnown, maximum);
@@ -182,7 +186,7 @@ void SensorsReportScreen::SetupScreen() {
     } else {
         const int crew = g_.iLastKnownCrew[v][t];
         setForeColour(c_.labCrewMeter, grey());
-        setForeColour(c_.CurCrewLabel, grey());
+        setForeColour(c_.CurCrewLabel, kUnknownOnPanel);
         c_.CurCrewLabel->setText(QString::number(crew) + "%");
         c_.labCrewMeter->setText(crew > 0 ? bars(crew) : QString());
     }
