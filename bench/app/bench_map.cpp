@@ -122,17 +122,30 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A game of twenty ships on the shown map window. `prepare` runs after the
+// game's set-up and before the window shows.
+struct ShownMap {
+    BenchData data;
+    Game g;
+    PictureStore store;
+    MapWindow map{g, store};
+
+    explicit ShownMap(const std::function<void(Game&, PictureStore&)>& prepare = {}) {
+        setUpGame(g, data.root);
+        if (prepare) prepare(g, store);
+        g.svc.map = &map;
+        map.ShowMap();
+        QApplication::processEvents();
+    }
+    ~ShownMap() { map.hide(); }
+};
+
 // The full redraw put on the shown map window: render, copy to the front image
 // and present it. `change` runs before each redraw, outside the timing.
 void redrawPresented(benchmark::State& state, const std::function<void(Game&, int)>& change) {
-    BenchData data;
-    Game g;
-    setUpGame(g, data.root);
-    PictureStore store;
-    MapWindow map(g, store);
-    g.svc.map = &map;
-    map.ShowMap();
-    QApplication::processEvents();
+    ShownMap shown;
+    Game& g = shown.g;
+    MapWindow& map = shown.map;
     g.Ships[12].CenterMapOnThisShip();
     std::vector<double> times;
     int k = 0;
@@ -145,7 +158,6 @@ void redrawPresented(benchmark::State& state, const std::function<void(Game&, in
         times.push_back(msSince(start));
     }
     reportSpread(state, times);
-    map.hide();
 }
 
 // Nothing changed since the last redraw (an animation's frames, a repeated refresh).
@@ -166,22 +178,14 @@ BENCHMARK(BM_MapRedrawPresentedScrolled)->Unit(benchmark::kMillisecond);
 
 // Only the copy of a rendered scene to the shown window (FlipBuffer).
 void BM_MapFlipPresented(benchmark::State& state) {
-    BenchData data;
-    Game g;
-    setUpGame(g, data.root);
-    PictureStore store;
-    MapWindow map(g, store);
-    g.svc.map = &map;
-    map.ShowMap();
-    QApplication::processEvents();
+    ShownMap shown;
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        map.FlipBuffer();
+        shown.map.FlipBuffer();
         times.push_back(msSince(start));
     }
     reportSpread(state, times);
-    map.hide();
 }
 BENCHMARK(BM_MapFlipPresented)->Unit(benchmark::kMillisecond);
 
@@ -232,23 +236,19 @@ struct NominalPacer : IPacer {
 // One animation on the shown map window: wall time against the time its steps
 // ask for (nominal_ms); the ratio is wall / nominal.
 void runAnimation(benchmark::State& state, const std::function<void(Game&)>& animate) {
-    BenchData data;
-    Game g;
-    setUpGame(g, data.root);
-    g.optShowWeaponAnimations = true;
-    g.optPieceSlide = true;
-    g.optSlideSpeed = 1;
-    g.optStandardPauseMSec = 0;
-    g.byFiringShip = 12;
-    g.byMovingShip = 12;
-    PictureStore store;
-    store.loadExplosionFrames(g);
-    MapWindow map(g, store);
-    g.svc.map = &map;
     NominalPacer pacer;
-    g.svc.pacer = &pacer;
-    map.ShowMap();
-    QApplication::processEvents();
+    ShownMap shown([&pacer](Game& g, PictureStore& store) {
+        g.optShowWeaponAnimations = true;
+        g.optPieceSlide = true;
+        g.optSlideSpeed = 1;
+        g.optStandardPauseMSec = 0;
+        g.byFiringShip = 12;
+        g.byMovingShip = 12;
+        store.loadExplosionFrames(g);
+        g.svc.pacer = &pacer;
+    });
+    Game& g = shown.g;
+    MapWindow& map = shown.map;
     g.Ships[12].CenterMapOnThisShip();
     map.CustomRefresh();
     double wall = 0;
@@ -267,7 +267,6 @@ void runAnimation(benchmark::State& state, const std::function<void(Game&)>& ani
         state.counters["nominal_ms"] = static_cast<double>(pacer.askedMs);
         state.counters["ratio"] = pacer.askedMs > 0 ? wall / runs / pacer.askedMs : 0;
     }
-    map.hide();
 }
 
 void BM_AnimationTorpedo(benchmark::State& state) {

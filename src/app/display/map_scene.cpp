@@ -173,12 +173,7 @@ void MapScene::Unload() {
     behindMatches_ = false;
     buffer_ = QImage();
     spare_ = QImage();
-    base_ = QImage();
-    baseSig_.clear();
-    baseSeen_.clear();
-    scene_ = QImage();
-    sceneSig_.clear();
-    scenePrinted_.clear();
+    forgetKeptRenders();
     backdrop_ = QImage();
     for (auto& m : mapElement_) m = QImage();
     for (auto& s : shipPic_) s = QImage();
@@ -284,6 +279,10 @@ QColor MapScene::sideColour(uint8_t ship) const {
 
 void MapScene::setRenderCacheEnabled(bool on) {
     renderCacheEnabled_ = on;
+    forgetKeptRenders();
+}
+
+void MapScene::forgetKeptRenders() {
     base_ = QImage();
     baseSig_.clear();
     baseSeen_.clear();

@@ -82,6 +82,8 @@ private:
     // Makes the buffer the scene's own without keeping its pixels: the window
     // may still show the last render.
     void takeFreshBuffer();
+    // Drops the kept layer and the kept scene.
+    void forgetKeptRenders();
     // Starts the buffer as a copy of a kept picture of its size.
     void startFrom(const QImage& kept);
     // Draws the layer under the ships: cleared, backdrop, map features, hex marks.
