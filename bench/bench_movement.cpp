@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

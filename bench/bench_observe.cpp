@@ -11,7 +11,7 @@
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
 #include "files/strategy_file.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/headless.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "files/ship_file.h"
 #include "files/strategy_file.h"
 #include "rules/hex.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/headless.h"
 
 namespace fs = std::filesystem;

@@ -19,10 +19,10 @@
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "app/display/tactical_report.h"
-#include "app/shell/qt_pacer.h"
+#include "app/services/qt_pacer.h"
 #include "rules/animations.h"
 #include "rules/main_module.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

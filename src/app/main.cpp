@@ -2,12 +2,12 @@
 
 #include "app/builders/builder_hooks.h"
 #include "app/display/map_window.h"
-#include "app/screens/common_dialog.h"
-#include "app/shell/app_services.h"
-#include "app/shell/qt_process.h"
+#include "app/kit/common_dialog.h"
+#include "app/services/app_services.h"
+#include "app/services/qt_process.h"
 #include "app/shell/shell_screens.h"
 #include "app/shell/start_form.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "shell_test_support.h"
 #include "support/battle_support.h"
 #include "support/test_support.h"

@@ -16,11 +16,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/screens/common_dialog.h"
-#include "app/screens/modal_screen.h"
+#include "app/kit/common_dialog.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 #include "app/shell/shell_screens.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "support/qt_app.h"
 #include "support/test_support.h"
 

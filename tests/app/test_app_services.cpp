@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/app_services.h"
-#include "shell/game.h"
+#include "app/services/app_services.h"
+#include "game/game.h"
 #include "shell/options.h"
 #include "shell/pauses.h"
 

@@ -9,7 +9,7 @@
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "app/screens/helm.h"
-#include "app/shell/qt_pacer.h"
+#include "app/services/qt_pacer.h"
 #include "shell/keys.h"
 
 using actiontest::ActionFixture;

@@ -3,7 +3,7 @@
 #include <QWheelEvent>
 
 #include "app/screens/log_viewer.h"
-#include "app/screens/mouse_wheel.h"
+#include "app/kit/mouse_wheel.h"
 #include "app/shell/end_game_screen.h"
 #include "report_test_support.h"
 #include "shell/keys.h"

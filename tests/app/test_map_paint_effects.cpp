@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 #include "app/display/paint_effects.h"
 
 namespace {

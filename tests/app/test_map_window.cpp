@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "map_test_pictures.h"

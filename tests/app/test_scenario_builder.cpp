@@ -7,7 +7,7 @@
 #include <random>
 
 #include "app/builders/scenario_builder.h"
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 #include "builder_test_support.h"
 #include "files/scenario_file.h"
 #include "files/ship_file.h"

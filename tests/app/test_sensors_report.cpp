@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "app/screens/sensors_report.h"
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "app/shell/options_screen.h"
 #include "report_test_support.h"
 

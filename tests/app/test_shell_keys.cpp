@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/screens/key_codes.h"
-#include "app/screens/key_preview.h"
+#include "app/kit/key_codes.h"
+#include "app/kit/key_preview.h"
 #include "app/shell/unload_all_forms.h"
 #include "shell_test_support.h"
 

@@ -9,7 +9,7 @@
 #include "app/display/picture_store.h"
 #include "app/shell/background_window.h"
 #include "app/shell/options_screen.h"
-#include "app/shell/qt_pacer.h"
+#include "app/services/qt_pacer.h"
 #include "shell/options.h"
 #include "shell/setup.h"
 #include "shell/turn.h"

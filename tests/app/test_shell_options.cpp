@@ -8,7 +8,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "app/shell/options_screen.h"
 #include "shell/options.h"
 #include "shell_test_support.h"

@@ -5,7 +5,7 @@
 
 #include "app/display/picture_store.h"
 #include "app/screens/status_report.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell_test_support.h"
 #include "support/test_support.h"
 

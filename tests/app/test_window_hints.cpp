@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "app/display/tactical_map.h"

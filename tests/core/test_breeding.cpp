@@ -2,7 +2,7 @@
 
 #include "ai/breeding.h"
 #include "support/battle_support.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "support/test_support.h"
 
 namespace {

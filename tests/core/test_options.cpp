@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/options.h"
 #include "support/test_support.h"
 

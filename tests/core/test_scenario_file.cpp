@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/scenario_file.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // The winner of a finished game and the release of a game's objects.
 #include <gtest/gtest.h>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/teardown.h"
 #include "shell/winner.h"
 #include "support/test_support.h"

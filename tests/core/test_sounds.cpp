@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/pauses.h"
 #include "shell/sounds.h"
 #include "support/test_support.h"

@@ -15,7 +15,7 @@
 #include "ai/computer_opponent.h"
 #include "checks.h"
 #include "support/test_support.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/headless.h"
 
 namespace fs = std::filesystem;

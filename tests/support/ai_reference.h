@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "ai/movement.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ai_reference {
 

@@ -10,7 +10,7 @@
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
 #include "files/strategy_file.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 // A plain ship class: one beam type, one torpedo type, shields on every facing.
 inline ShipFileRecord TestShipRecord(uint8_t maxHull = 30, uint8_t maxPower = 20) {

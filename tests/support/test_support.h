@@ -9,7 +9,7 @@
 
 #include "rules/dice.h"
 #include "rules/ship.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 // The folder of the running test program, where the build writes the game's data.
 inline std::filesystem::path programFolder() {

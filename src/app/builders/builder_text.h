@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/screens/common_dialog.h"
+#include "app/kit/common_dialog.h"
 
 class QObject;
 

@@ -9,9 +9,9 @@
 
 #include "app/builders/builder_text.h"
 #include "app/display/picture_store.h"
-#include "app/common/colour.h"
-#include "app/screens/common_dialog.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/common_dialog.h"
+#include "app/kit/fonts.h"
 #include "files/paths.h"
 #include "files/ship_file.h"
 #include "rules/main_module.h"

@@ -15,10 +15,10 @@
 #include <array>
 
 #include "app/builders/builder_text.h"
-#include "app/screens/modal_screen.h"
-#include "app/screens/widgets.h"
+#include "app/kit/modal_screen.h"
+#include "app/kit/widgets.h"
 #include "files/ship_file.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 class ICommonDialog;
 

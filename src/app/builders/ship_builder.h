@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "app/builders/builder_text.h"
-#include "app/screens/modal_screen.h"
-#include "app/screens/widgets.h"
+#include "app/kit/modal_screen.h"
+#include "app/kit/widgets.h"
 #include "files/ship_file.h"
 
 class Game;

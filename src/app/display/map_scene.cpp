@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/common/colour.h"
-#include "app/common/image_reuse.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/image_reuse.h"
+#include "app/kit/fonts.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
 #include "app/display/text_cursor.h"
 #include "rules/animations.h"
 #include "rules/main_module.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
-#include "app/shell/qt_pacer.h"
-#include "app/screens/mouse_wheel.h"
+#include "app/services/qt_pacer.h"
+#include "app/kit/mouse_wheel.h"
 #include "rules/animations.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(g), store_(store), scene_(g, store) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "app/display/map_scene.h"
-#include "shell/services.h"
+#include "game/services.h"
 
 class Game;
 class PictureStore;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 
 namespace PaintEffects {
 

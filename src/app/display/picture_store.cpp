@@ -9,7 +9,7 @@
 
 #include "app/display/paint_effects.h"
 #include "files/paths.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

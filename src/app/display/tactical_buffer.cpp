@@ -2,8 +2,8 @@
 
 #include <QChar>
 
-#include "app/common/image_reuse.h"
-#include "app/screens/fonts.h"
+#include "app/kit/image_reuse.h"
+#include "app/kit/fonts.h"
 
 TacticalBuffer::TacticalBuffer(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), cursor_(image_) {

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/window_hints.h"
-#include "app/screens/fonts.h"
+#include "app/kit/window_hints.h"
+#include "app/kit/fonts.h"
 #include "app/display/map_scene.h"
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
 #include "rules/assessments.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

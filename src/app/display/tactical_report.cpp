@@ -1,4 +1,4 @@
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 #include "app/display/tactical_report.h"
 
 #include <QCloseEvent>
@@ -13,12 +13,12 @@
 #include <cmath>
 #include <optional>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
 #include "app/display/tactical_map.h"
 #include "rules/assessments.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/sounds.h"
 
 namespace {

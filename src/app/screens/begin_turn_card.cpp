@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_codes.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_codes.h"
 #include "app/screens/map_phase_dialog.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 
 BeginTurnCard::BeginTurnCard(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
     setEndsOnlyThroughControls();

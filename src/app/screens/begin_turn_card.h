@@ -5,7 +5,7 @@
 // closing click.
 #include <QLabel>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 
 class Game;
 class QPushButton;

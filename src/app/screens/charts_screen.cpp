@@ -3,12 +3,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/screens/fonts.h"
-#include "app/screens/key_preview.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_preview.h"
 #include "app/screens/status_painters.h"
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 using modFormsShared::makeLabel;
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/screens/modal_screen.h"
-#include "app/screens/widgets.h"
+#include "app/kit/modal_screen.h"
+#include "app/kit/widgets.h"
 
 class Game;
 class KeyPreview;

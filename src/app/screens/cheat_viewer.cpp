@@ -3,9 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 
 class Game;
 

@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
 #include "app/screens/status_painters.h"
 #include "app/screens/weapon_choice.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
 

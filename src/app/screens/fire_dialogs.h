@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/screens/map_phase_dialog.h"
-#include "shell/services.h"
+#include "game/services.h"
 
 class QPushButton;
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_preview.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_preview.h"
 #include "rules/animations.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
 

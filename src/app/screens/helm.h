@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "app/screens/map_phase_dialog.h"
-#include "app/screens/mouse_wheel.h"
-#include "shell/services.h"
+#include "app/kit/mouse_wheel.h"
+#include "game/services.h"
 
 class ShipClass;
 class QLabel;

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_preview.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_preview.h"
 #include "app/screens/status_painters.h"
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "rules/log_line.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/sounds.h"
 
 using modFormsShared::makeLabel;

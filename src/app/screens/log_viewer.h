@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/screens/modal_screen.h"
-#include "app/screens/mouse_wheel.h"
+#include "app/kit/modal_screen.h"
+#include "app/kit/mouse_wheel.h"
 
 class Game;
 class KeyPreview;

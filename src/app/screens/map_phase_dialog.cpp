@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
 #include "app/screens/status_painters.h"
-#include "app/screens/widgets.h"
-#include "app/shell/qt_pacer.h"
+#include "app/kit/widgets.h"
+#include "app/services/qt_pacer.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 MapPhaseDialog::MapPhaseDialog(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
     setEndsOnlyThroughControls();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 
 class Game;
 class QPainter;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/screens/status_report.h"
-#include "shell/services.h"
+#include "game/services.h"
 
 class KeyPreview;
 class ShipClass;

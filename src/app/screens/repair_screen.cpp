@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
 #include "app/screens/map_phase_dialog.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 
 using namespace modFormsShared;
 

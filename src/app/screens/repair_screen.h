@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/screens/status_painters.h"
 
 class Game;

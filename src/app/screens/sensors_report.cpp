@@ -3,12 +3,12 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_preview.h"
-#include "app/screens/widgets.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_preview.h"
+#include "app/kit/widgets.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/sensors.h"
 #include "shell/sounds.h"
 

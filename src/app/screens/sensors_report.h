@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/screens/status_report.h"
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 
 class KeyPreview;
 

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "app/display/picture_store.h"
-#include "app/common/colour.h"
-#include "app/screens/widgets.h"
+#include "app/kit/colour.h"
+#include "app/kit/widgets.h"
 #include "rules/main_module.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 // ---- ShapeBox -------------------------------------------------------------------
 

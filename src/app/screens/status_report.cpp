@@ -5,10 +5,10 @@
 #include <QPolygonF>
 #include <cmath>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 #include "shell/sounds.h"
 
 using namespace modFormsShared;

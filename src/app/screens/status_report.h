@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/screens/status_painters.h"
 
 class Game;

@@ -9,12 +9,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
 #include "app/screens/status_painters.h"
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
 

@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QPalette>
 
-#include "app/common/colour.h"
-#include "app/common/window_hints.h"
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
+#include "app/kit/colour.h"
+#include "app/kit/window_hints.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
 
 BackgroundWindow::BackgroundWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {

@@ -1,13 +1,13 @@
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 #include "app/shell/controller_screen.h"
 
 #include <algorithm>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_codes.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_codes.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 
 const QColor ControllerScreen::kChosen = colourFromBgr(0xC0FFFF);
 const QColor ControllerScreen::kUnchosen = colourFromBgr(0x39828C);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 
 class ControllerScreen : public ModalScreen {

@@ -1,9 +1,9 @@
 #include "app/shell/end_game_screen.h"
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 #include "shell/teardown.h"
 
 EndGameScreen::EndGameScreen(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {

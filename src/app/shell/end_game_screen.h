@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 
 class EndGameScreen : public ModalScreen {

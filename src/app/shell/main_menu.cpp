@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
 #include "app/shell/scenario_chooser.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 void StartupPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);

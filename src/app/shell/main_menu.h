@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 
 // The menu's picture: the start-up picture, or a drawn one when there is none.

@@ -3,8 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "app/screens/fonts.h"
-#include "shell/game.h"
+#include "app/kit/fonts.h"
+#include "game/game.h"
 
 NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;

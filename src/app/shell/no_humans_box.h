@@ -2,10 +2,10 @@
 // dlgNoHumansLeft: every human ship is gone; END GAME or OBSERVE the rest.
 #include <QLabel>
 
-#include "app/screens/modal_screen.h"
-#include "app/screens/widgets.h"
+#include "app/kit/modal_screen.h"
+#include "app/kit/widgets.h"
 #include "app/shell/shell_env.h"
-#include "shell/services.h"
+#include "game/services.h"
 
 class NoHumansBox : public ModalScreen {
     Q_OBJECT

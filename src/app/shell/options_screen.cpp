@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/common/colour.h"
+#include "app/kit/colour.h"
 #include "app/display/picture_store.h"
-#include "app/screens/fonts.h"
-#include "app/screens/widgets.h"
+#include "app/kit/fonts.h"
+#include "app/kit/widgets.h"
 #include "app/shell/unload_all_forms.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/teardown.h"
 
 namespace {

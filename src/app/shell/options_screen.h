@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 
 class OptionsScreen : public ModalScreen {

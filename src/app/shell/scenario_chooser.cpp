@@ -1,4 +1,4 @@
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 #include "app/shell/scenario_chooser.h"
 
 #include <QDir>
@@ -7,13 +7,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/common/colour.h"
-#include "app/screens/fonts.h"
-#include "app/screens/key_codes.h"
-#include "app/screens/widgets.h"
+#include "app/kit/colour.h"
+#include "app/kit/fonts.h"
+#include "app/kit/key_codes.h"
+#include "app/kit/widgets.h"
 #include "files/paths.h"
 #include "files/scenario_file.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <vector>
 
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
 
 struct ScenarioRecord;

@@ -5,7 +5,7 @@
 
 #include "shell/options.h"
 #include "shell/sounds.h"
-#include "app/screens/common_dialog.h"
+#include "app/kit/common_dialog.h"
 
 class Game;
 

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 
 #include "app/screens/charts_screen.h"
-#include "app/screens/widgets.h"
-#include "shell/game.h"
+#include "app/kit/widgets.h"
+#include "game/game.h"
 #include "app/screens/cheat_viewer.h"
 #include "app/screens/log_viewer.h"
 #include "app/screens/sensors_report.h"
@@ -15,12 +15,12 @@
 #include "app/shell/controller_screen.h"
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
-#include "app/shell/qt_pacer.h"
+#include "app/services/qt_pacer.h"
 #include "app/display/tactical_report.h"
 #include "app/screens/begin_turn_card.h"
 #include "app/screens/fire_dialogs.h"
 #include "app/screens/helm.h"
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 #include "app/screens/power_screen.h"
 #include "app/screens/repair_screen.h"
 

@@ -15,7 +15,7 @@ class LogViewerScreen;
 class PictureStore;
 class SensorsReportScreen;
 class StatusReportScreen;
-#include "shell/services.h"
+#include "game/services.h"
 
 class ShellScreens : public IScreens {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modMainModule {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The computer opponent that the turn sequence talks to: power allocation,
 // movement and the fire decision of one computer ship.
-#include "shell/services.h"
+#include "game/services.h"
 
 class ComputerOpponent : public IComputerOpponent {
 public:

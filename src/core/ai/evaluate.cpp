@@ -11,7 +11,7 @@
 
 #include "ai/eval_pair.h"
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modAI_Movement {
 

@@ -33,7 +33,7 @@
 #include "ai/eval_pair.h"
 #include "rules/animations.h"
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/pauses.h"
 
 

@@ -4,7 +4,7 @@
 
 #include "rules/assessments.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

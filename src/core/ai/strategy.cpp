@@ -7,7 +7,7 @@
 #include "files/paths.h"
 #include "files/record_io.h"
 #include "rules/main_module.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modMainModule {
 

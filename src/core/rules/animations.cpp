@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/sounds.h"
 
 namespace modMyGraphics {

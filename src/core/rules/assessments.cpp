@@ -7,7 +7,7 @@
 #include "rules/assessments.h"
 #include "rules/hex.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modAssessments {
 

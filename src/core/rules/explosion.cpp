@@ -1,5 +1,5 @@
 #include "rules/animations.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/pauses.h"
 #include "shell/sounds.h"
 

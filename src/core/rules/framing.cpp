@@ -5,7 +5,7 @@
 
 #include "rules/animations.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modMainModule {
 

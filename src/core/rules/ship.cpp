@@ -7,7 +7,7 @@
 #include "files/ship_file.h"
 #include "rules/main_module.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 void shipIndexError(const char* what, long index) {
     throw std::out_of_range(std::string("ShipClass: ") + what + " index " + std::to_string(index) + " out of range");

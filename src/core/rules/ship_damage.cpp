@@ -8,7 +8,7 @@
 
 #include "rules/numeric.h"
 #include "rules/ship.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "rules/hex.h"
 #include "rules/numeric.h"
 #include "rules/ship.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "rules/assessments.h"
 #include "rules/numeric.h"
 #include "rules/ship.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

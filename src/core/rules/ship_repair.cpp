@@ -2,7 +2,7 @@
 #include <string>
 
 #include "rules/ship.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/headless.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/winner.h"
 #include "shell/options.h"
 #include "shell/setup.h"

@@ -1,7 +1,7 @@
 #include "shell/human_turn.h"
 
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/pauses.h"
 #include "shell/sounds.h"
 

@@ -1,6 +1,6 @@
 #include "shell/keys.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/sounds.h"
 
 namespace modMainModule {

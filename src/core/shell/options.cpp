@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modOptions {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/pauses.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modPauses {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rules/assessments.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

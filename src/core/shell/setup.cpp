@@ -7,7 +7,7 @@
 #include "files/record_io.h"
 #include "rules/assessments.h"
 #include "rules/main_module.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modGameSequence {
 

@@ -4,7 +4,7 @@
 
 #include "files/paths.h"
 #include "rules/main_module.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace modMainModule {
 namespace {

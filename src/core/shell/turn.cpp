@@ -3,7 +3,7 @@
 #include "rules/animations.h"
 #include "rules/fire.h"
 #include "rules/numeric.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/human_turn.h"
 #include "shell/pauses.h"
 #include "shell/sensors.h"

@@ -1,4 +1,4 @@
-#include "app/screens/key_codes.h"
+#include "app/kit/key_codes.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "shell/game.h"
+#include "game/game.h"
 
 IMapDisplay Game::quietMap_;
 IScreens Game::quietScreens_;

@@ -5,7 +5,7 @@
 // Code that runs during a wait (timers, paints) must not open dialogs.
 #include <chrono>
 
-#include "shell/services.h"
+#include "game/services.h"
 
 class QtPacer : public IPacer {
 public:

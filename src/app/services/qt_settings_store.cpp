@@ -1,4 +1,4 @@
-#include "app/shell/qt_settings_store.h"
+#include "app/services/qt_settings_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/shell/qt_sound_player.h"
+#include "app/services/qt_sound_player.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "app/screens/key_preview.h"
+#include "app/kit/key_preview.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "app/screens/key_codes.h"
+#include "app/kit/key_codes.h"
 
 KeyPreview::KeyPreview(QWidget* screen, Handler handler) : QObject(screen), handler_(std::move(handler)) {
     watch(screen);

@@ -1,4 +1,4 @@
-#include "app/screens/widgets.h"
+#include "app/kit/widgets.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "files/paths.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace widgets {
 

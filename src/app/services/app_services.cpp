@@ -1,6 +1,6 @@
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 void AppServices::install(Game& g) {
     g.svc.settings = &settings;

@@ -1,4 +1,4 @@
-#include "app/screens/fonts.h"
+#include "app/kit/fonts.h"
 
 #include <QDir>
 #include <QFontDatabase>

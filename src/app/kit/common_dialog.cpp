@@ -1,4 +1,4 @@
-#include "app/screens/common_dialog.h"
+#include "app/kit/common_dialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 
 namespace {
 QWidget* owner(QWidget* parent) {

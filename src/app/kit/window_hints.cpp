@@ -1,4 +1,4 @@
-#include "app/common/window_hints.h"
+#include "app/kit/window_hints.h"
 
 #include <QEvent>
 #include <QGuiApplication>

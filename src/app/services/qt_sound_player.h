@@ -6,7 +6,7 @@
 #include <QString>
 #include <map>
 
-#include "shell/services.h"
+#include "game/services.h"
 
 class QSoundEffect;
 

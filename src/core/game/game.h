@@ -12,7 +12,7 @@
 #include "files/strategy_file.h"
 #include "rules/dice.h"
 #include "rules/ship.h"
-#include "shell/services.h"
+#include "game/services.h"
 
 // A map feature (planet, asteroid, station).
 struct MapElementClass {

@@ -1,6 +1,6 @@
-#include "app/shell/qt_pacer.h"
+#include "app/services/qt_pacer.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

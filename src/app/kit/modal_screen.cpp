@@ -1,4 +1,4 @@
-#include "app/screens/modal_screen.h"
+#include "app/kit/modal_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <QRadialGradient>
 #include <algorithm>
 
-#include "app/common/window_hints.h"
-#include "app/screens/key_codes.h"
+#include "app/kit/window_hints.h"
+#include "app/kit/key_codes.h"
 
 namespace {
 QList<ModalScreen*>& runningScreens() {

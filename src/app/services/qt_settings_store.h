@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/services.h"
+#include "game/services.h"
 
 class QSettings;
 

@@ -1,4 +1,4 @@
-#include "app/screens/mouse_wheel.h"
+#include "app/kit/mouse_wheel.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // The Qt implementations of the game's outside services, created once by the
 // program and handed to the game.
 #include "ai/computer_opponent.h"
-#include "app/shell/qt_pacer.h"
-#include "app/shell/qt_settings_store.h"
-#include "app/shell/qt_sound_player.h"
+#include "app/services/qt_pacer.h"
+#include "app/services/qt_settings_store.h"
+#include "app/services/qt_sound_player.h"
 
 class Game;
 

@@ -1,4 +1,4 @@
-#include "app/shell/qt_process.h"
+#include "app/services/qt_process.h"
 
 #include <cstdlib>
 
