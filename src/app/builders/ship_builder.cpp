@@ -184,9 +184,11 @@ void ShipBuilder::buildScreen() {
         caption(text, x, y, boxX - x - 4, c);
         return box(boxX, y, w);
     };
+    // An arc box of a mount row's compass: 8 high, so that the compasses of
+    // rows 28 pixels apart keep a gap between them.
     auto arcBox = [&](const QString& letter, int x, int y) {
         auto* c = new QCheckBox(letter, this);
-        widgets::place(c, x, y, 18, 9);
+        widgets::place(c, x, y, 18, 8);
         c->setFont(arcFont);
         c->setStyleSheet("QCheckBox { color: rgb(150, 170, 200); background: rgba(10, 26, 52, 200); spacing: 0px; "
                          "padding-left: 5px; }"
@@ -372,9 +374,9 @@ void ShipBuilder::buildScreen() {
             rowNumber(i + 1, 550, ry + 4);
             cmbBeamType[i] = list({"0", "1", "2"}, false, 572, ry + 4, 40);
             tbBeam_Bank[i] = box(616, ry + 4, 30);
-            CheckForwardArc[i] = arcBox("F", 682, ry);
-            CheckPortArc[i] = arcBox("P", 662, ry + 9);
-            CheckStarbArc[i] = arcBox("S", 702, ry + 9);
+            CheckForwardArc[i] = arcBox("F", 682, ry + 2);
+            CheckPortArc[i] = arcBox("P", 662, ry + 10);
+            CheckStarbArc[i] = arcBox("S", 702, ry + 10);
             CheckAftArc[i] = arcBox("A", 682, ry + 18);
             cmbBeamType[i]->installEventFilter(this);
         }
@@ -408,9 +410,9 @@ void ShipBuilder::buildScreen() {
             const int ry = 148 + 28 * i;
             rowNumber(i + 1, 802, ry + 4);
             cmbType[i] = list({"0", "1", "2"}, true, 826, ry + 4, 44);
-            CheckTorpForwardArc[i] = arcBox("F", 902, ry);
-            CheckTorpPortArc[i] = arcBox("P", 882, ry + 9);
-            CheckTorpStarbArc[i] = arcBox("S", 922, ry + 9);
+            CheckTorpForwardArc[i] = arcBox("F", 902, ry + 2);
+            CheckTorpPortArc[i] = arcBox("P", 882, ry + 10);
+            CheckTorpStarbArc[i] = arcBox("S", 922, ry + 10);
             CheckTorpAftArc[i] = arcBox("A", 902, ry + 18);
             QComboBox* c = cmbType[i];
             connect(c, &QComboBox::currentTextChanged, this, [this, c] { emphasiseType(c); });

@@ -4,12 +4,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "rules/animations.h"
+#include "rules/hex.h"
 #include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
@@ -25,7 +28,7 @@ constexpr uint8_t kForward = 1, kForwardLeft = 2, kForwardRight = 3, kTurnLeft =
                   kSlideStarb = 10;
 
 void arrowHead(QPainter& p, QPointF tip, double angle) {
-    const double a = 0.5, len = 8;
+    const double a = 0.5, len = 6;
     QPainterPath head;
     head.moveTo(tip);
     head.lineTo(tip.x() - len * std::cos(angle - a), tip.y() - len * std::sin(angle - a));
@@ -34,92 +37,124 @@ void arrowHead(QPainter& p, QPointF tip, double angle) {
     p.fillPath(head, p.pen().color());
 }
 
-void arrow(QPainter& p, QPointF from, QPointF to) {
-    p.drawLine(from, to - (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y()) * 4);
-    arrowHead(p, to, std::atan2(to.y() - from.y(), to.x() - from.x()));
+// A line from `from` to `to`, each end held back by its gap, with a head at `to`.
+void arrow(QPainter& p, QPointF from, QPointF to, double fromGap, double toGap) {
+    const QPointF d = to - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= fromGap + toGap) return;
+    const QPointF u = d / len;
+    const QPointF a = from + u * fromGap, tip = to - u * toGap;
+    p.drawLine(a, tip - u * 3);
+    arrowHead(p, tip, std::atan2(u.y(), u.x()));
 }
 
-// A turn on the spot: an arc around the hex with the head at its end.
-void turnArrow(QPainter& p, QPointF c, double r, bool left) {
-    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    // Angles in degrees, counter-clockwise from three o'clock.
-    const double start = left ? 30 : 150, span = left ? 120 : -120;
-    p.drawArc(box, static_cast<int>(start * 16), static_cast<int>(span * 16));
-    const double end = (start + span) * M_PI / 180.0;
-    const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
-    // The tangent at the end, in screen coordinates.
-    const double dir = left ? std::atan2(std::cos(end), std::sin(end)) : std::atan2(-std::cos(end), -std::sin(end));
-    arrowHead(p, tip, dir);
-}
+// The screen angle (radians) of hex direction k as the map draws it (46 x 50
+// pixels per map unit).
+double headingAngle(int k) { return std::atan2(hex::stepY(k) * 50.0, hex::stepX(k) * 46.0); }
 
-void hexMark(QPainter& p, QPointF c) {
-    QPainterPath hex;
-    for (int i = 0; i < 6; ++i) {
-        const double a = (60.0 * i) * M_PI / 180.0;
-        const QPointF v(c.x() + 5 * std::cos(a), c.y() + 5 * std::sin(a));
-        if (i == 0) hex.moveTo(v);
-        else hex.lineTo(v);
+// A ship seen from above, its nose along `angle`: filled where it ends the
+// move, outlined where it starts.
+void shipGlyph(QPainter& p, QPointF at, double angle, const QColor& colour, bool solid) {
+    QPainterPath ship;
+    ship.moveTo(8, 0);
+    ship.lineTo(-5, 4.5);
+    ship.lineTo(-2, 0);
+    ship.lineTo(-5, -4.5);
+    ship.closeSubpath();
+    p.save();
+    p.translate(at);
+    p.rotate(angle * 180.0 / M_PI);
+    if (solid) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+    } else {
+        p.setPen(QPen(colour, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
     }
-    hex.closeSubpath();
-    p.drawPath(hex);
+    p.drawPath(ship);
+    p.restore();
 }
+
+// A turn of the heading from `from` to `to` (radians), as an arc with a head
+// around the ship at `c`.
+void turnArc(QPainter& p, QPointF c, double from, double to, double r) {
+    QPainterPath arc;
+    const int n = 12;
+    for (int i = 0; i <= n; ++i) {
+        const double a = from + (to - from) * i / n;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (i == 0) arc.moveTo(pt);
+        else arc.lineTo(pt);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    const QPointF tip(c.x() + r * std::cos(to), c.y() + r * std::sin(to));
+    const double tangent = to + (to > from ? M_PI / 2 : -M_PI / 2);
+    arrowHead(p, tip, tangent);
+}
+
+// What a move button does, with the ship facing up (direction 2): its steps,
+// each along a direction relative to the heading (0 ahead, -1 fore-port,
+// +1 fore-starboard), and the turn of the heading at the end.
+struct MoveShape {
+    std::vector<int> steps;
+    int turn;
+};
+constexpr int kUp = 2;
+const MoveShape kShapes[9] = {
+    {{0, -1}, 0}, {{0, 0}, 0}, {{0, +1}, 0},  // slide port, double forward, slide starboard
+    {{0}, -1},    {{0}, 0},    {{0}, +1},     // forward and turn left, forward, forward and turn right
+    {{}, -1},     {{}, 0},     {{}, +1},      // turn left, hold, turn right
+};
 
 }  // namespace
 
+// Ship glyphs along the move's real path on the hex map: an outline where the
+// ship starts, a filled ship where and how it ends (a slide keeps its heading,
+// a turn ends on the new one), the steps as arrows.
 QPixmap Helm::movePicture(int button) {
     QPixmap pic(55, 51);
-    pic.fill(QColor(222, 218, 246));
+    pic.fill(pictureGround());
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink(40, 36, 92);
-    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF start(27.5, 42), mid(27.5, 26), top(27.5, 9);
-    switch (button) {
-    case 0:  // forward, then slide to port
-        hexMark(p, start);
-        p.drawLine(start, mid);
-        arrow(p, mid, QPointF(13, 15));
-        break;
-    case 1:  // forward twice
-        hexMark(p, start);
-        arrow(p, start, mid + QPointF(0, 2));
-        arrow(p, mid, top);
-        break;
-    case 2:  // forward, then slide to starboard
-        hexMark(p, start);
-        p.drawLine(start, mid);
-        arrow(p, mid, QPointF(42, 15));
-        break;
-    case 3:  // forward, then turn left
-        hexMark(p, start);
-        p.drawLine(start, QPointF(27.5, 22));
-        arrow(p, QPointF(27.5, 22), QPointF(12, 13));
-        break;
-    case 4:  // forward
-        hexMark(p, start);
-        arrow(p, start, top);
-        break;
-    case 5:  // forward, then turn right
-        hexMark(p, start);
-        p.drawLine(start, QPointF(27.5, 22));
-        arrow(p, QPointF(27.5, 22), QPointF(43, 13));
-        break;
-    case 6:  // turn left
-        hexMark(p, QPointF(27.5, 28));
-        turnArrow(p, QPointF(27.5, 28), 15, true);
-        break;
-    case 8:  // turn right
-        hexMark(p, QPointF(27.5, 28));
-        turnArrow(p, QPointF(27.5, 28), 15, false);
-        break;
-    default: {  // hold
+    if (button == 7) {
+        p.setPen(pictureShip());
         p.setFont(fonts::font(fonts::kTitle, 11, true));
         p.drawText(pic.rect(), Qt::AlignCenter, "HOLD");
-        break;
+        return pic;
     }
+    const MoveShape& m = kShapes[std::clamp(button, 0, 8)];
+    // The hexes the ship passes, in map pixels scaled to the picture: one
+    // step ahead is 16 pixels.
+    const double scale = 16.0 / 100.0;
+    std::vector<QPointF> path{QPointF(0, 0)};
+    for (int k : m.steps)
+        path.push_back(path.back() + QPointF(hex::stepX(kUp + k) * 46.0 * scale, hex::stepY(kUp + k) * 50.0 * scale));
+    // Centred in the picture, the glyphs included.
+    QRectF box;
+    for (const QPointF& pt : path) box |= QRectF(pt - QPointF(8, 8), QSizeF(16, 16));
+    const QPointF shift = QPointF(pic.width(), pic.height()) / 2.0 - box.center();
+    for (QPointF& pt : path) pt += shift;
+
+    const double before = headingAngle(kUp), after = headingAngle(kUp + m.turn);
+    shipGlyph(p, path.front(), before, pictureTrail(), false);
+    p.setPen(QPen(pictureTrail(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (size_t i = 1; i < path.size(); ++i) {
+        // A hex passed on the way is marked by a dot.
+        if (i + 1 < path.size()) {
+            p.setBrush(pictureTrail());
+            p.drawEllipse(path[i], 1.5, 1.5);
+        }
+        arrow(p, path[i - 1], path[i], i == 1 ? 7 : 3, i + 1 < path.size() ? 3 : 9);
     }
+    if (m.turn != 0) turnArc(p, path.back(), before, after, path.size() > 1 ? 12 : 14);
+    shipGlyph(p, path.back(), after, pictureShip(), true);
     return pic;
 }
+
+QColor Helm::pictureGround() { return QColor(222, 218, 246); }
+QColor Helm::pictureShip() { return QColor(28, 24, 84); }
+QColor Helm::pictureTrail() { return QColor(96, 88, 168); }
 
 Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
     setObjectName("dlgMovementInterface");

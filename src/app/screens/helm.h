@@ -41,8 +41,13 @@ public:
     int16_t iStartXpos = 0, iStartYpos = 0, iStartFacing = 0, iStartMoves = 0;
     uint8_t byMapShip = 0;
 
-    // The picture a move button shows, 55 x 51.
+    // The picture a move button shows, 55 x 51, by the button's place in
+    // moveButtons(): the ship where it starts (outlined) and where and how it
+    // ends (filled), on its real path.
     static QPixmap movePicture(int button);
+    static QColor pictureGround();
+    static QColor pictureShip();
+    static QColor pictureTrail();
 
 protected:
     uint8_t scrollShip() const override;
