@@ -405,10 +405,11 @@ TEST_F(ShipBuilderTest, ArcCompassesKeepApartFromTheirNeighboursInsideTheirPanel
                 for (size_t n = m + 1; n < boxes.size(); ++n)
                     EXPECT_FALSE(boxes[m].intersects(boxes[n])) << "row " << i + 1;
             if (i == 15) continue;
-            // Between rows, a clear gap of at least two pixels.
+            // Between rows, a gap wider than any inside a compass.
+            const int inside = boxes[3].top() - boxes[0].bottom() - 1;
             for (const QRect& r : boxes)
                 for (const QRect& next : compass(i + 1))
-                    EXPECT_FALSE(r.adjusted(-2, -2, 2, 2).intersects(next)) << "rows " << i + 1 << " and " << i + 2;
+                    EXPECT_GT(next.top() - r.bottom() - 1, inside) << "rows " << i + 1 << " and " << i + 2;
         }
     }
 }

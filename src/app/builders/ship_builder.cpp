@@ -184,8 +184,8 @@ void ShipBuilder::buildScreen() {
         caption(text, x, y, boxX - x - 4, c);
         return box(boxX, y, w);
     };
-    // An arc box of a mount row's compass: 8 high, so that the compasses of
-    // rows 28 pixels apart keep a gap between them.
+    // An arc box of a mount row's compass: 8 high, the compass 20 high, so
+    // that the compasses of rows 28 pixels apart stand clearly apart.
     auto arcBox = [&](const QString& letter, int x, int y) {
         auto* c = new QCheckBox(letter, this);
         widgets::place(c, x, y, 18, 8);
@@ -374,10 +374,10 @@ void ShipBuilder::buildScreen() {
             rowNumber(i + 1, 550, ry + 4);
             cmbBeamType[i] = list({"0", "1", "2"}, false, 572, ry + 4, 40);
             tbBeam_Bank[i] = box(616, ry + 4, 30);
-            CheckForwardArc[i] = arcBox("F", 682, ry + 2);
+            CheckForwardArc[i] = arcBox("F", 682, ry + 4);
             CheckPortArc[i] = arcBox("P", 662, ry + 10);
             CheckStarbArc[i] = arcBox("S", 702, ry + 10);
-            CheckAftArc[i] = arcBox("A", 682, ry + 18);
+            CheckAftArc[i] = arcBox("A", 682, ry + 16);
             cmbBeamType[i]->installEventFilter(this);
         }
     }
@@ -410,10 +410,10 @@ void ShipBuilder::buildScreen() {
             const int ry = 148 + 28 * i;
             rowNumber(i + 1, 802, ry + 4);
             cmbType[i] = list({"0", "1", "2"}, true, 826, ry + 4, 44);
-            CheckTorpForwardArc[i] = arcBox("F", 902, ry + 2);
+            CheckTorpForwardArc[i] = arcBox("F", 902, ry + 4);
             CheckTorpPortArc[i] = arcBox("P", 882, ry + 10);
             CheckTorpStarbArc[i] = arcBox("S", 922, ry + 10);
-            CheckTorpAftArc[i] = arcBox("A", 902, ry + 18);
+            CheckTorpAftArc[i] = arcBox("A", 902, ry + 16);
             QComboBox* c = cmbType[i];
             connect(c, &QComboBox::currentTextChanged, this, [this, c] { emphasiseType(c); });
         }

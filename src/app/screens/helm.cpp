@@ -37,60 +37,40 @@ void arrowHead(QPainter& p, QPointF tip, double angle) {
     p.fillPath(head, p.pen().color());
 }
 
-// A line from `from` to `to`, each end held back by its gap, with a head at `to`.
-void arrow(QPainter& p, QPointF from, QPointF to, double fromGap, double toGap) {
-    const QPointF d = to - from;
-    const double len = std::hypot(d.x(), d.y());
-    if (len <= fromGap + toGap) return;
-    const QPointF u = d / len;
-    const QPointF a = from + u * fromGap, tip = to - u * toGap;
-    p.drawLine(a, tip - u * 3);
-    arrowHead(p, tip, std::atan2(u.y(), u.x()));
-}
-
 // The screen angle (radians) of hex direction k as the map draws it (46 x 50
 // pixels per map unit).
 double headingAngle(int k) { return std::atan2(hex::stepY(k) * 50.0, hex::stepX(k) * 46.0); }
 
-// A ship seen from above, its nose along `angle`: filled where it ends the
-// move, outlined where it starts.
-void shipGlyph(QPainter& p, QPointF at, double angle, const QColor& colour, bool solid) {
+constexpr double kShipReach = 10;  // from a ship glyph's centre to its nose
+constexpr double kArcRadius = 13;
+constexpr double kStartMark = 3.5;  // the ring where the ship starts
+
+// A ship seen from above, its nose along `angle`.
+void shipGlyph(QPainter& p, QPointF at, double angle, const QColor& colour) {
     QPainterPath ship;
-    ship.moveTo(8, 0);
-    ship.lineTo(-5, 4.5);
-    ship.lineTo(-2, 0);
-    ship.lineTo(-5, -4.5);
+    ship.moveTo(kShipReach, 0);
+    ship.lineTo(-7, 6.5);
+    ship.lineTo(-3.5, 0);
+    ship.lineTo(-7, -6.5);
     ship.closeSubpath();
     p.save();
     p.translate(at);
     p.rotate(angle * 180.0 / M_PI);
-    if (solid) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-    } else {
-        p.setPen(QPen(colour, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
     p.drawPath(ship);
     p.restore();
 }
 
-// A turn of the heading from `from` to `to` (radians), as an arc with a head
-// around the ship at `c`.
-void turnArc(QPainter& p, QPointF c, double from, double to, double r) {
-    QPainterPath arc;
+// The points of a turn's arc around the ship at `c`, from heading `from` to `to`.
+std::vector<QPointF> arcPoints(QPointF c, double from, double to) {
+    std::vector<QPointF> pts;
     const int n = 12;
     for (int i = 0; i <= n; ++i) {
         const double a = from + (to - from) * i / n;
-        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        if (i == 0) arc.moveTo(pt);
-        else arc.lineTo(pt);
+        pts.emplace_back(c.x() + kArcRadius * std::cos(a), c.y() + kArcRadius * std::sin(a));
     }
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(arc);
-    const QPointF tip(c.x() + r * std::cos(to), c.y() + r * std::sin(to));
-    const double tangent = to + (to > from ? M_PI / 2 : -M_PI / 2);
-    arrowHead(p, tip, tangent);
+    return pts;
 }
 
 // What a move button does, with the ship facing up (direction 2): its steps,
@@ -109,12 +89,44 @@ const MoveShape kShapes[9] = {
 
 }  // namespace
 
-// Ship glyphs along the move's real path on the hex map: an outline where the
-// ship starts, a filled ship where and how it ends (a slide keeps its heading,
-// a turn ends on the new one), the steps as arrows.
+// The move's real path on the hex map: a ring where the ship starts, the
+// steps as arrows, the ship where and how it ends (a slide keeps its heading,
+// a turn ends on the new one).
+Helm::MovePlan Helm::movePlan(int button) {
+    MovePlan plan;
+    const MoveShape& m = kShapes[std::clamp(button, 0, 8)];
+    plan.startHeading = headingAngle(kUp);
+    plan.endHeading = headingAngle(kUp + m.turn);
+    plan.turns = m.turn != 0;
+    // The hexes the ship passes, one step ahead being 1.
+    std::vector<QPointF> unit{QPointF(0, 0)};
+    for (int k : m.steps)
+        unit.push_back(unit.back() + QPointF(hex::stepX(kUp + k) * 0.46, hex::stepY(kUp + k) * 0.5));
+    // As large as the picture holds, ships and the turn's arc included, centred.
+    const QSizeF room(55 - 4, 51 - 4);
+    QRectF box;
+    for (double scale = 24; scale >= 8; scale -= 0.5) {
+        plan.path.clear();
+        box = QRectF();
+        for (const QPointF& u : unit) {
+            plan.path.push_back(u * scale);
+            const double r = plan.path.size() == unit.size() ? kShipReach : kStartMark + 1;
+            box |= QRectF(plan.path.back() - QPointF(r, r), QSizeF(2 * r, 2 * r));
+        }
+        if (plan.turns)
+            for (const QPointF& a : arcPoints(plan.path.back(), plan.startHeading, plan.endHeading))
+                box |= QRectF(a - QPointF(4, 4), QSizeF(8, 8));
+        if (box.width() <= room.width() && box.height() <= room.height()) break;
+    }
+    const QPointF shift = QPointF(55, 51) / 2.0 - box.center();
+    for (QPointF& pt : plan.path) pt += shift;
+    return plan;
+}
+
 QPixmap Helm::movePicture(int button) {
     QPixmap pic(55, 51);
-    pic.fill(pictureGround());
+    const QColor ground = pictureGround();
+    pic.fill(ground);
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing, true);
     if (button == 7) {
@@ -123,32 +135,33 @@ QPixmap Helm::movePicture(int button) {
         p.drawText(pic.rect(), Qt::AlignCenter, "HOLD");
         return pic;
     }
-    const MoveShape& m = kShapes[std::clamp(button, 0, 8)];
-    // The hexes the ship passes, in map pixels scaled to the picture: one
-    // step ahead is 16 pixels.
-    const double scale = 16.0 / 100.0;
-    std::vector<QPointF> path{QPointF(0, 0)};
-    for (int k : m.steps)
-        path.push_back(path.back() + QPointF(hex::stepX(kUp + k) * 46.0 * scale, hex::stepY(kUp + k) * 50.0 * scale));
-    // Centred in the picture, the glyphs included.
-    QRectF box;
-    for (const QPointF& pt : path) box |= QRectF(pt - QPointF(8, 8), QSizeF(16, 16));
-    const QPointF shift = QPointF(pic.width(), pic.height()) / 2.0 - box.center();
-    for (QPointF& pt : path) pt += shift;
-
-    const double before = headingAngle(kUp), after = headingAngle(kUp + m.turn);
-    shipGlyph(p, path.front(), before, pictureTrail(), false);
-    p.setPen(QPen(pictureTrail(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const MovePlan plan = movePlan(button);
+    const std::vector<QPointF>& path = plan.path;
+    // The steps: a ring where the ship starts, a line through the hexes it
+    // passes with a head on each step, a dot on each hex on the way.
+    const QColor trail = pictureTrail();
+    p.setPen(QPen(trail, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(trail);
     for (size_t i = 1; i < path.size(); ++i) {
-        // A hex passed on the way is marked by a dot.
-        if (i + 1 < path.size()) {
-            p.setBrush(pictureTrail());
-            p.drawEllipse(path[i], 1.5, 1.5);
-        }
-        arrow(p, path[i - 1], path[i], i == 1 ? 7 : 3, i + 1 < path.size() ? 3 : 9);
+        const QPointF d = path[i] - path[i - 1];
+        p.drawLine(path[i - 1], path[i]);
+        arrowHead(p, (path[i - 1] + path[i]) / 2.0 + d / std::hypot(d.x(), d.y()) * 3, std::atan2(d.y(), d.x()));
     }
-    if (m.turn != 0) turnArc(p, path.back(), before, after, path.size() > 1 ? 12 : 14);
-    shipGlyph(p, path.back(), after, pictureShip(), true);
+    for (size_t i = 1; i + 1 < path.size(); ++i) p.drawEllipse(path[i], 2.2, 2.2);
+    if (path.size() > 1) {
+        p.setBrush(ground);
+        p.drawEllipse(path.front(), kStartMark, kStartMark);
+    }
+    if (plan.turns) {
+        const std::vector<QPointF> arc = arcPoints(path.back(), plan.startHeading, plan.endHeading);
+        QPainterPath line(arc.front());
+        for (const QPointF& a : arc) line.lineTo(a);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(line);
+        const double turn = plan.endHeading > plan.startHeading ? M_PI / 2 : -M_PI / 2;
+        arrowHead(p, arc.back(), plan.endHeading + turn);
+    }
+    shipGlyph(p, path.back(), plan.endHeading, pictureShip());
     return pic;
 }
 
