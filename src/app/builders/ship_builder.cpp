@@ -192,7 +192,7 @@ void ShipBuilder::buildScreen() {
         c->setFont(arcFont);
         c->setStyleSheet("QCheckBox { color: rgb(150, 170, 200); background: rgba(10, 26, 52, 200); spacing: 0px; "
                          "padding-left: 5px; }"
-                         "QCheckBox::indicator { width: 0px; height: 0px; }"
+                         "QCheckBox::indicator { width: 0px; height: 0px; image: none; border: none; background: transparent; }"
                          "QCheckBox:checked { color: black; background: rgb(242, 184, 62); }"
                          "QCheckBox:focus { color: white; }");
         return c;
