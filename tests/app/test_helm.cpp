@@ -4,12 +4,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "action_test_support.h"
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "app/screens/helm.h"
 #include "app/services/qt_pacer.h"
+#include "rules/hex.h"
 #include "shell/keys.h"
 
 using actiontest::ActionFixture;
@@ -99,6 +101,57 @@ TEST_F(HelmTest, EachButtonUsesOneMoveAndTheTwoHexButtonsMoveTwoHexes) {
         EXPECT_EQ(h.labNumberOfMoves->text(), "2 MOVES");
     }
     EXPECT_TRUE(screens.messages.empty());
+}
+
+// Each move picture draws the move the button makes: as many steps as hexes
+// passed, ending where the ship ends as the map draws it, the filled ship
+// pointing along its heading at the end (a slide keeps it, a turn changes it).
+TEST_F(HelmTest, EachMovePictureShowsWhereAndHowItsMoveEnds) {
+    const int stepsOf[9] = {2, 2, 2, 1, 1, 1, 0, 0, 0};
+    auto angleOf = [](int facing) { return std::atan2(hex::stepY(facing) * 50.0, hex::stepX(facing) * 46.0); };
+    auto degrees = [](double a) { return a * 180.0 / M_PI; };
+    for (int b = 0; b < 9; ++b) {
+        if (b == 7) continue;  // HOLD is a word
+        ship().Xpos = 20;
+        ship().Ypos = 30;
+        ship().Facing = 2;
+        ship().LetMovesForPhase(1, 3);
+        Helm h(g);
+        h.moveButtons()[b]->click();
+        const Helm::MovePlan plan = Helm::movePlan(b);
+        ASSERT_EQ(static_cast<int>(plan.path.size()) - 1, stepsOf[b]) << "button " << b;
+        const QPointF moved = plan.path.back() - plan.path.front();
+        const QPointF real((ship().Xpos - 20) * 46.0, (ship().Ypos - 30) * 50.0);
+        if (stepsOf[b] > 0) {
+            EXPECT_NEAR(degrees(std::atan2(moved.y(), moved.x())), degrees(std::atan2(real.y(), real.x())), 0.01)
+                << "button " << b;
+        }
+        EXPECT_NEAR(degrees(plan.startHeading), degrees(angleOf(2)), 0.01) << "button " << b;
+        EXPECT_NEAR(degrees(plan.endHeading), degrees(angleOf(ship().Facing)), 0.01) << "button " << b;
+        EXPECT_EQ(plan.turns, ship().Facing != 2) << "button " << b;
+
+        // In the picture, the filled ship's nose (its pixel farthest from its
+        // middle) points along the end heading.
+        const QImage pic = Helm::movePicture(b).toImage();
+        const QColor ink = Helm::pictureShip();
+        std::vector<QPointF> solid;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) {
+                const QColor c = pic.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 30)
+                    solid.emplace_back(x + 0.5, y + 0.5);
+            }
+        ASSERT_GT(solid.size(), 30u) << "button " << b;
+        QPointF mid;
+        for (const QPointF& pt : solid) mid += pt / static_cast<double>(solid.size());
+        EXPECT_LT(std::hypot(mid.x() - plan.path.back().x(), mid.y() - plan.path.back().y()), 3) << "button " << b;
+        QPointF nose = mid;
+        for (const QPointF& pt : solid)
+            if (std::hypot(pt.x() - mid.x(), pt.y() - mid.y()) > std::hypot(nose.x() - mid.x(), nose.y() - mid.y()))
+                nose = pt;
+        EXPECT_NEAR(degrees(std::atan2(nose.y() - mid.y(), nose.x() - mid.x())), degrees(plan.endHeading), 15)
+            << "button " << b;
+    }
 }
 
 TEST_F(HelmTest, ThreeMovesLockTheHelmAndCancelPutsTheShipBack) {

@@ -195,6 +195,49 @@ TEST_F(ScenarioBuilderTest, ThePreviewShowsShipsInSideColoursAndFeaturesAsRings)
     EXPECT_EQ(map.pixelColor(c + QPoint(0, -7)), QColor(Qt::white));
 }
 
+TEST_F(ScenarioBuilderTest, PreviewNumbersStayInsideTheMapAndClearOfTheRowNumbers) {
+    auto b = open();
+    auto render = [&](int column, int firstRow) {
+        for (int i = 0; i < 20; ++i) {
+            auto& slot = g.ScenarioData.ShipSlots[i];
+            slot.ShipFileName = column < 0 ? "" : "Alpha";
+            slot.SideNumber = 1;
+            slot.Xpos = static_cast<int16_t>(2 * std::max(column, 0));
+            slot.Ypos = static_cast<int16_t>(firstRow + 2 * i);
+        }
+        b->subDrawMap();
+        return b->Picture1->grab().toImage();
+    };
+    auto isShip = [](const QColor& c) { return c.blue() > 120 && c.blue() - c.red() > 40; };
+    // The row numbers alone, then ships 1 to 20 in column 27 on its rows 1 to 39.
+    const QImage labels = render(-1, 1);
+    const QImage ships = render(27, 1);
+    int shipInk = 0;
+    for (int y = 0; y < ships.height(); ++y)
+        for (int x = 360; x < ships.width(); ++x) {
+            if (!isShip(ships.pixelColor(x, y))) continue;
+            ++shipInk;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (labels.valid(x + dx, y + dy)) {
+                        EXPECT_LT(labels.pixelColor(x + dx, y + dy).lightness(), 60)
+                            << "a ship in column 27 touches a row number at (" << x << ", " << y << ")";
+                    }
+        }
+    EXPECT_GT(shipInk, 100);
+    // Two-digit numbers in column 0 show as whole as in column 2.
+    auto inkLeftOf = [&](const QImage& img, int x1) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < x1; ++x) n += isShip(img.pixelColor(x, y));
+        return n;
+    };
+    auto inkBetween = [&](const QImage& img, int x0, int x1) { return inkLeftOf(img, x1) - inkLeftOf(img, x0); };
+    const QImage edge = render(0, 0), inner = render(2, 0);
+    EXPECT_GT(inkLeftOf(edge, 20), 0);
+    EXPECT_EQ(inkLeftOf(edge, 20), inkBetween(inner, 20, 40));
+}
+
 TEST_F(ScenarioBuilderTest, TheFeatureEditorRefusesPositionsOffTheMap) {
     picture("Rock.bmp");
     picture("Moon.bmp");

@@ -382,6 +382,38 @@ TEST_F(ShipBuilderTest, TypeListsAreBoldWhileTheirValueIsAboveZero) {
     EXPECT_TRUE(b.cmbBeamType[5]->font().bold());
 }
 
+TEST_F(ShipBuilderTest, ArcCompassesKeepApartFromTheirNeighboursInsideTheirPanels) {
+    struct Panel {
+        QRect area;
+        std::array<QCheckBox*, 16>*f, *p, *s, *a;
+    };
+    const Panel panels[] = {
+        {QRect(548, 44, 238, 565), &b.CheckForwardArc, &b.CheckPortArc, &b.CheckStarbArc, &b.CheckAftArc},
+        {QRect(800, 44, 197, 565), &b.CheckTorpForwardArc, &b.CheckTorpPortArc, &b.CheckTorpStarbArc,
+         &b.CheckTorpAftArc},
+    };
+    for (const Panel& panel : panels) {
+        auto compass = [&](int i) {
+            return std::array<QRect, 4>{(*panel.f)[i]->geometry(), (*panel.p)[i]->geometry(),
+                                        (*panel.s)[i]->geometry(), (*panel.a)[i]->geometry()};
+        };
+        for (int i = 0; i < 16; ++i) {
+            const auto boxes = compass(i);
+            for (const QRect& r : boxes) EXPECT_TRUE(panel.area.contains(r)) << "row " << i + 1;
+            // Within a compass, boxes may meet only at a corner.
+            for (size_t m = 0; m < boxes.size(); ++m)
+                for (size_t n = m + 1; n < boxes.size(); ++n)
+                    EXPECT_FALSE(boxes[m].intersects(boxes[n])) << "row " << i + 1;
+            if (i == 15) continue;
+            // Between rows, a gap wider than any inside a compass.
+            const int inside = boxes[3].top() - boxes[0].bottom() - 1;
+            for (const QRect& r : boxes)
+                for (const QRect& next : compass(i + 1))
+                    EXPECT_GT(next.top() - r.bottom() - 1, inside) << "rows " << i + 1 << " and " << i + 2;
+        }
+    }
+}
+
 TEST_F(ShipBuilderTest, ExitAsksFirstAndOnlyOkCloses) {
     b.hide();
     dialogs.confirmAnswers = {false, true};

@@ -167,28 +167,24 @@ struct FitTest : ActionFixture {
         }
     }
 
-    std::vector<std::string> shipFiles;
-};
-
-}  // namespace
-
-TEST_F(FitTest, EveryShippedWeaponTextFitsItsColumnOnEveryScreen) {
-    if (shipFiles.empty()) GTEST_SKIP() << "no shipped ships beside the test program";
-    for (const std::string& file : shipFiles) {
-        load(file);
+    // Runs `check` on the status, sensors, power and repair screens of ship 0
+    // with the columns their texts must keep to.
+    using ScreenCheck = std::function<void(const std::string&, QWidget*, const PrintSurface&, const StatusControls&,
+                                           const std::vector<Table>&)>;
+    void forEachStatusScreen(const std::string& file, const ScreenCheck& check) {
         {
             StatusReportScreen r(g, nullptr);
             r.Activate();
-            checkSurface(file + " status", &r, r.surface(), statusTables(r.controls()));
+            check(file + " status", &r, r.surface(), r.controls(), statusTables(r.controls()));
         }
         {
             SensorsReportScreen r(g, nullptr);
             r.Activate();
-            checkSurface(file + " sensors", &r, r.surface(), statusTables(r.controls()));
+            check(file + " sensors", &r, r.surface(), r.controls(), statusTables(r.controls()));
         }
         {
             PowerScreen p(g, nullptr);
-            checkSurface(file + " power", &p, p.surface(), statusTables(p.controls()));
+            check(file + " power", &p, p.surface(), p.controls(), statusTables(p.controls()));
         }
         {
             RepairScreen r(g);
@@ -206,8 +202,66 @@ TEST_F(FitTest, EveryShippedWeaponTextFitsItsColumnOnEveryScreen) {
                 if (b) {
                     EXPECT_EQ(b->x(), 856);
                 }
-            checkSurface(file + " repair", &r, r.surface(), tables);
+            check(file + " repair", &r, r.surface(), c, tables);
         }
+    }
+
+    std::vector<std::string> shipFiles;
+};
+
+}  // namespace
+
+TEST_F(FitTest, EveryShippedWeaponTextFitsItsColumnOnEveryScreen) {
+    if (shipFiles.empty()) GTEST_SKIP() << "no shipped ships beside the test program";
+    for (const std::string& file : shipFiles) {
+        load(file);
+        forEachStatusScreen(file, [&](const std::string& where, QWidget* screen, const PrintSurface& surface,
+                                      const StatusControls&, const std::vector<Table>& tables) {
+            checkSurface(where, screen, surface, tables);
+        });
+    }
+}
+
+TEST_F(FitTest, EveryShippedWeaponTypeNameShowsWholeInItsColumnsFont) {
+    if (shipFiles.empty()) GTEST_SKIP() << "no shipped ships beside the test program";
+    for (const std::string& file : shipFiles) {
+        load(file);
+        const ShipClass& s = g.Ships[0];
+        forEachStatusScreen(file, [&](const std::string& where, QWidget*, const PrintSurface& surface,
+                                      const StatusControls& c, const std::vector<Table>&) {
+            // Each type column and the names it must show: a row's type, or a legend line's.
+            struct Column {
+                const QLabel* head;
+                std::vector<std::string> names;
+            };
+            std::vector<Column> columns = {{c.labHeader_BeamType, {}}, {c.labHeader_TorpType, {}},
+                                           {c.labBeamType_Name, {}}, {c.labTorpType_Name, {}}};
+            for (uint8_t i = 0; i < 16; ++i) {
+                if (s.GetBeamMaxPwr(i) != 0) columns[0].names.push_back(s.fnGetBeamTypeName(i));
+                if (s.GetTorpArc(i) != 0) columns[1].names.push_back(s.fnGetTorpTypeName(i));
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (s.GetMountedBeamType_MaxPower(k) > 0) columns[2].names.push_back(s.fnGetMountedBeamType_Name(k));
+                if (std::stoi(s.fnGetMountedTorpType_ArmPower(k)) > 0)
+                    columns[3].names.push_back(s.fnGetMountedTorpType_Name(k));
+            }
+            for (const Column& col : columns) {
+                if (!col.head) continue;
+                std::vector<std::string> shown;
+                for (const PrintedText& t : surface.printed()) {
+                    if (static_cast<int>(t.x) != col.head->x()) continue;
+                    const std::string what = where + ": \"" + t.text.toStdString() + "\"";
+                    EXPECT_EQ(t.shown, t.text) << what << " is shortened to \"" << t.shown.toStdString() << "\"";
+                    EXPECT_EQ(t.font.pixelSize(), surface.font().pixelSize()) << what << " is shrunk";
+                    EXPECT_EQ(t.font.stretch(), surface.font().stretch()) << what << " is condensed";
+                    shown.push_back(t.text.toStdString());
+                }
+                std::vector<std::string> expected = col.names;
+                std::sort(expected.begin(), expected.end());
+                std::sort(shown.begin(), shown.end());
+                EXPECT_EQ(shown, expected) << where;
+            }
+        });
     }
 }
 

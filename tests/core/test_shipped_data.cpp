@@ -15,6 +15,10 @@
 #include "files/record_io.h"
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
+#include "rules/hex.h"
+#include "rules/main_module.h"
+#include "game/game.h"
+#include "shell/setup.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -326,4 +330,47 @@ TEST_F(ShippedData, SharedPicturesAndSoundsArePresent) {
     EXPECT_GE(files("Bmps/Startup", ".jpg").size(), 3u);
     EXPECT_GE(files("Bmps/MapElements", ".bmp").size(), 6u);
     EXPECT_TRUE(fs::is_directory(root / "Strategies"));
+}
+
+// Every backdrop lies under the whole map at the starting zoom, with its centre
+// on the anchor hex, and fades into black at its edges, so no view of the map
+// ends in a hard edge of the picture.
+TEST_F(ShippedData, EveryBackdropCoversTheMapAndFadesIntoBlackAtItsEdges) {
+    Game g;
+    modGameSequence::subResetGameState(g);
+    modMainModule::subSetupMapElements(g);
+    const auto backdrops = files("Bmps/Backdrops", ".bmp");
+    ASSERT_GE(backdrops.size(), 4u);
+    // A ship's picture reaches half its 71 pixels around its hex.
+    const int sprite = 36;
+    const int ax = g.byMapScaleX * g.BackdropAnchor.Xpos, ay = g.byMapScaleY * g.BackdropAnchor.Ypos;
+    const int left = ax + sprite, right = g.byMapScaleX * hex::kMaxX - ax + sprite;
+    const int up = ay + sprite, down = g.byMapScaleY * hex::kMaxY - ay + sprite;
+    for (const auto& p : backdrops) {
+        Bmp b;
+        ASSERT_TRUE(readBmp(p, b)) << p;
+        const std::string what = p.filename().string();
+        EXPECT_GE(b.w / 2, std::max(left, right)) << what;
+        EXPECT_GE(b.h / 2, std::max(up, down)) << what;
+        // The outermost pixels are black, and the picture brightens only gradually inwards.
+        auto brightest = [&](int x0, int y0, int x1, int y1) {
+            int m = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    for (int c = 0; c < 3; ++c) m = std::max<int>(m, b.rgb[(static_cast<size_t>(y) * b.w + x) * 3 + c]);
+            return m;
+        };
+        for (int d : {0, 8}) {
+            const int limit = d == 0 ? 0 : 24;
+            EXPECT_LE(brightest(d, 0, d, b.h - 1), limit) << what << " left edge + " << d;
+            EXPECT_LE(brightest(b.w - 1 - d, 0, b.w - 1 - d, b.h - 1), limit) << what << " right edge - " << d;
+            EXPECT_LE(brightest(0, d, b.w - 1, d), limit) << what << " top edge + " << d;
+            EXPECT_LE(brightest(0, b.h - 1 - d, b.w - 1, b.h - 1 - d), limit) << what << " bottom edge - " << d;
+        }
+        // The map's corners lie where the picture is brighter than its faded edge.
+        const int cx = b.w / 2, cy = b.h / 2;
+        for (const auto& [x, y] : {std::pair{cx - left, cy - up}, {cx + right, cy - up}, {cx - left, cy + down},
+                                   {cx + right, cy + down}})
+            EXPECT_GT(brightest(x - 60, y - 60, x + 60, y + 60), 24) << what << " near (" << x << ", " << y << ")";
+    }
 }

@@ -465,13 +465,37 @@ std::vector<NamedImage> mapFeatures() {
     };
 }
 
+namespace {
+
+// Darkens the picture towards its edges, reaching black on the outermost
+// pixels, over `band` pixels.
+QImage fadeEdges(QImage img, int band) {
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const double fy = smooth(0, band, std::min(y, h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const double k = fy * smooth(0, band, std::min(x, w - 1 - x));
+            if (k >= 1) continue;
+            const QRgb c = line[x];
+            line[x] = qRgb(to8(qRed(c) * k), to8(qGreen(c) * k), to8(qBlue(c) * k));
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+// The map at the starting zoom (46 x 50 pixels per map unit) spans about
+// 2500 x 3300 pixels around the anchor hex, where the backdrop's centre lies:
+// each backdrop covers it, with room to fade into black beyond its edges.
 std::vector<NamedImage> backdrops() {
+    constexpr int kWidth = 3072, kHeight = 3840, kFade = 320;
     return {
-        // Covers the whole map at the starting zoom.
-        {"Backdrop-Default.bmp", starfield(2560, 3400, 7, 1.0, 0.55, 0)},
-        {"Backdrop-Crimson.bmp", starfield(2048, 1536, 8, 0.9, 0.7, 1)},
-        {"Backdrop-Deep.bmp", starfield(2048, 1536, 9, 0.6, 0.7, 2)},
-        {"Backdrop-Galaxy.bmp", starfield(2048, 1536, 10, 1.4, 0.32, 3)},
+        {"Backdrop-Default.bmp", fadeEdges(starfield(kWidth, kHeight, 7, 1.0, 0.55, 0), kFade)},
+        {"Backdrop-Crimson.bmp", fadeEdges(starfield(kWidth, kHeight, 8, 0.9, 0.7, 1), kFade)},
+        {"Backdrop-Deep.bmp", fadeEdges(starfield(kWidth, kHeight, 9, 0.6, 0.7, 2), kFade)},
+        {"Backdrop-Galaxy.bmp", fadeEdges(starfield(kWidth, kHeight, 10, 1.4, 0.32, 3), kFade)},
     };
 }
 

@@ -80,14 +80,17 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     for (int x = 2; x <= 50; x += 4)
         for (int y = 1; y <= 65; y += 2) p.drawPoint(7 * x + 10, 7 * y + 10);
 
-    QFont f = fonts::font(fonts::kSansSerif, 8.25, false);
+    // Narrow digits: a number in column 27 ends clear of the row numbers,
+    // which stand flush with the right edge.
+    QFont f = fonts::font("Arial Narrow", 8.25, false);
     auto text = [&](int x, int y, const QString& s) {
-        p.drawText(QRect(x, y, 40, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+        p.drawText(QRect(std::max(0, x), y, 40, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
     };
     p.setFont(f);
     p.setPen(Qt::white);
     for (int x = 0; x <= 52; x += 4) text(x >= 20 ? 7 * x + 1 : 7 * x + 4, 482, QString::number(x / 2));
-    for (int y = 0; y <= 66; y += 2) text(380, 7 * y + 3, QString::number(y));
+    for (int y = 0; y <= 66; y += 2)
+        p.drawText(QRect(0, 7 * y + 3, width() - 1, 20), Qt::AlignRight | Qt::AlignTop, QString::number(y));
 
     QFont bold = f;
     bold.setBold(true);

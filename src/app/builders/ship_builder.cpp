@@ -184,13 +184,15 @@ void ShipBuilder::buildScreen() {
         caption(text, x, y, boxX - x - 4, c);
         return box(boxX, y, w);
     };
+    // An arc box of a mount row's compass: 8 high, the compass 20 high, so
+    // that the compasses of rows 28 pixels apart stand clearly apart.
     auto arcBox = [&](const QString& letter, int x, int y) {
         auto* c = new QCheckBox(letter, this);
-        widgets::place(c, x, y, 18, 9);
+        widgets::place(c, x, y, 18, 8);
         c->setFont(arcFont);
         c->setStyleSheet("QCheckBox { color: rgb(150, 170, 200); background: rgba(10, 26, 52, 200); spacing: 0px; "
                          "padding-left: 5px; }"
-                         "QCheckBox::indicator { width: 0px; height: 0px; }"
+                         "QCheckBox::indicator { width: 0px; height: 0px; image: none; border: none; background: transparent; }"
                          "QCheckBox:checked { color: black; background: rgb(242, 184, 62); }"
                          "QCheckBox:focus { color: white; }");
         return c;
@@ -372,10 +374,10 @@ void ShipBuilder::buildScreen() {
             rowNumber(i + 1, 550, ry + 4);
             cmbBeamType[i] = list({"0", "1", "2"}, false, 572, ry + 4, 40);
             tbBeam_Bank[i] = box(616, ry + 4, 30);
-            CheckForwardArc[i] = arcBox("F", 682, ry);
-            CheckPortArc[i] = arcBox("P", 662, ry + 9);
-            CheckStarbArc[i] = arcBox("S", 702, ry + 9);
-            CheckAftArc[i] = arcBox("A", 682, ry + 18);
+            CheckForwardArc[i] = arcBox("F", 682, ry + 4);
+            CheckPortArc[i] = arcBox("P", 662, ry + 10);
+            CheckStarbArc[i] = arcBox("S", 702, ry + 10);
+            CheckAftArc[i] = arcBox("A", 682, ry + 16);
             cmbBeamType[i]->installEventFilter(this);
         }
     }
@@ -408,10 +410,10 @@ void ShipBuilder::buildScreen() {
             const int ry = 148 + 28 * i;
             rowNumber(i + 1, 802, ry + 4);
             cmbType[i] = list({"0", "1", "2"}, true, 826, ry + 4, 44);
-            CheckTorpForwardArc[i] = arcBox("F", 902, ry);
-            CheckTorpPortArc[i] = arcBox("P", 882, ry + 9);
-            CheckTorpStarbArc[i] = arcBox("S", 922, ry + 9);
-            CheckTorpAftArc[i] = arcBox("A", 902, ry + 18);
+            CheckTorpForwardArc[i] = arcBox("F", 902, ry + 4);
+            CheckTorpPortArc[i] = arcBox("P", 882, ry + 10);
+            CheckTorpStarbArc[i] = arcBox("S", 922, ry + 10);
+            CheckTorpAftArc[i] = arcBox("A", 902, ry + 16);
             QComboBox* c = cmbType[i];
             connect(c, &QComboBox::currentTextChanged, this, [this, c] { emphasiseType(c); });
         }

@@ -4,13 +4,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/kit/colour.h"
 #include "app/kit/fonts.h"
 #include "app/kit/key_preview.h"
 #include "rules/animations.h"
 #include "game/game.h"
+#include "rules/hex.h"
 #include "shell/keys.h"
 #include "shell/sounds.h"
 
@@ -25,7 +28,7 @@ constexpr uint8_t kForward = 1, kForwardLeft = 2, kForwardRight = 3, kTurnLeft =
                   kSlideStarb = 10;
 
 void arrowHead(QPainter& p, QPointF tip, double angle) {
-    const double a = 0.5, len = 8;
+    const double a = 0.5, len = 6;
     QPainterPath head;
     head.moveTo(tip);
     head.lineTo(tip.x() - len * std::cos(angle - a), tip.y() - len * std::sin(angle - a));
@@ -34,92 +37,137 @@ void arrowHead(QPainter& p, QPointF tip, double angle) {
     p.fillPath(head, p.pen().color());
 }
 
-void arrow(QPainter& p, QPointF from, QPointF to) {
-    p.drawLine(from, to - (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y()) * 4);
-    arrowHead(p, to, std::atan2(to.y() - from.y(), to.x() - from.x()));
+// The screen angle (radians) of hex direction k as the map draws it (46 x 50
+// pixels per map unit).
+double headingAngle(int k) { return std::atan2(hex::stepY(k) * 50.0, hex::stepX(k) * 46.0); }
+
+constexpr double kShipReach = 10;  // from a ship glyph's centre to its nose
+constexpr double kArcRadius = 13;
+constexpr double kStartMark = 3.5;  // the ring where the ship starts
+
+// A ship seen from above, its nose along `angle`.
+void shipGlyph(QPainter& p, QPointF at, double angle, const QColor& colour) {
+    QPainterPath ship;
+    ship.moveTo(kShipReach, 0);
+    ship.lineTo(-7, 6.5);
+    ship.lineTo(-3.5, 0);
+    ship.lineTo(-7, -6.5);
+    ship.closeSubpath();
+    p.save();
+    p.translate(at);
+    p.rotate(angle * 180.0 / M_PI);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(ship);
+    p.restore();
 }
 
-// A turn on the spot: an arc around the hex with the head at its end.
-void turnArrow(QPainter& p, QPointF c, double r, bool left) {
-    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    // Angles in degrees, counter-clockwise from three o'clock.
-    const double start = left ? 30 : 150, span = left ? 120 : -120;
-    p.drawArc(box, static_cast<int>(start * 16), static_cast<int>(span * 16));
-    const double end = (start + span) * M_PI / 180.0;
-    const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
-    // The tangent at the end, in screen coordinates.
-    const double dir = left ? std::atan2(std::cos(end), std::sin(end)) : std::atan2(-std::cos(end), -std::sin(end));
-    arrowHead(p, tip, dir);
-}
-
-void hexMark(QPainter& p, QPointF c) {
-    QPainterPath hex;
-    for (int i = 0; i < 6; ++i) {
-        const double a = (60.0 * i) * M_PI / 180.0;
-        const QPointF v(c.x() + 5 * std::cos(a), c.y() + 5 * std::sin(a));
-        if (i == 0) hex.moveTo(v);
-        else hex.lineTo(v);
+// The points of a turn's arc around the ship at `c`, from heading `from` to `to`.
+std::vector<QPointF> arcPoints(QPointF c, double from, double to) {
+    std::vector<QPointF> pts;
+    const int n = 12;
+    for (int i = 0; i <= n; ++i) {
+        const double a = from + (to - from) * i / n;
+        pts.emplace_back(c.x() + kArcRadius * std::cos(a), c.y() + kArcRadius * std::sin(a));
     }
-    hex.closeSubpath();
-    p.drawPath(hex);
+    return pts;
 }
+
+// What a move button does, with the ship facing up (direction 2): its steps,
+// each along a direction relative to the heading (0 ahead, -1 fore-port,
+// +1 fore-starboard), and the turn of the heading at the end.
+struct MoveShape {
+    std::vector<int> steps;
+    int turn;
+};
+constexpr int kUp = 2;
+const MoveShape kShapes[9] = {
+    {{0, -1}, 0}, {{0, 0}, 0}, {{0, +1}, 0},  // slide port, double forward, slide starboard
+    {{0}, -1},    {{0}, 0},    {{0}, +1},     // forward and turn left, forward, forward and turn right
+    {{}, -1},     {{}, 0},     {{}, +1},      // turn left, hold, turn right
+};
 
 }  // namespace
 
+// The move's real path on the hex map: a ring where the ship starts, the
+// steps as arrows, the ship where and how it ends (a slide keeps its heading,
+// a turn ends on the new one).
+Helm::MovePlan Helm::movePlan(int button) {
+    MovePlan plan;
+    const MoveShape& m = kShapes[std::clamp(button, 0, 8)];
+    plan.startHeading = headingAngle(kUp);
+    plan.endHeading = headingAngle(kUp + m.turn);
+    plan.turns = m.turn != 0;
+    // The hexes the ship passes, one step ahead being 1.
+    std::vector<QPointF> unit{QPointF(0, 0)};
+    for (int k : m.steps)
+        unit.push_back(unit.back() + QPointF(hex::stepX(kUp + k) * 0.46, hex::stepY(kUp + k) * 0.5));
+    // As large as the picture holds, ships and the turn's arc included, centred.
+    const QSizeF room(55 - 4, 51 - 4);
+    QRectF box;
+    for (double scale = 24; scale >= 8; scale -= 0.5) {
+        plan.path.clear();
+        box = QRectF();
+        for (const QPointF& u : unit) {
+            plan.path.push_back(u * scale);
+            const double r = plan.path.size() == unit.size() ? kShipReach : kStartMark + 1;
+            box |= QRectF(plan.path.back() - QPointF(r, r), QSizeF(2 * r, 2 * r));
+        }
+        if (plan.turns)
+            for (const QPointF& a : arcPoints(plan.path.back(), plan.startHeading, plan.endHeading))
+                box |= QRectF(a - QPointF(4, 4), QSizeF(8, 8));
+        if (box.width() <= room.width() && box.height() <= room.height()) break;
+    }
+    const QPointF shift = QPointF(55, 51) / 2.0 - box.center();
+    for (QPointF& pt : plan.path) pt += shift;
+    return plan;
+}
+
 QPixmap Helm::movePicture(int button) {
     QPixmap pic(55, 51);
-    pic.fill(QColor(222, 218, 246));
+    const QColor ground = pictureGround();
+    pic.fill(ground);
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink(40, 36, 92);
-    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF start(27.5, 42), mid(27.5, 26), top(27.5, 9);
-    switch (button) {
-    case 0:  // forward, then slide to port
-        hexMark(p, start);
-        p.drawLine(start, mid);
-        arrow(p, mid, QPointF(13, 15));
-        break;
-    case 1:  // forward twice
-        hexMark(p, start);
-        arrow(p, start, mid + QPointF(0, 2));
-        arrow(p, mid, top);
-        break;
-    case 2:  // forward, then slide to starboard
-        hexMark(p, start);
-        p.drawLine(start, mid);
-        arrow(p, mid, QPointF(42, 15));
-        break;
-    case 3:  // forward, then turn left
-        hexMark(p, start);
-        p.drawLine(start, QPointF(27.5, 22));
-        arrow(p, QPointF(27.5, 22), QPointF(12, 13));
-        break;
-    case 4:  // forward
-        hexMark(p, start);
-        arrow(p, start, top);
-        break;
-    case 5:  // forward, then turn right
-        hexMark(p, start);
-        p.drawLine(start, QPointF(27.5, 22));
-        arrow(p, QPointF(27.5, 22), QPointF(43, 13));
-        break;
-    case 6:  // turn left
-        hexMark(p, QPointF(27.5, 28));
-        turnArrow(p, QPointF(27.5, 28), 15, true);
-        break;
-    case 8:  // turn right
-        hexMark(p, QPointF(27.5, 28));
-        turnArrow(p, QPointF(27.5, 28), 15, false);
-        break;
-    default: {  // hold
+    if (button == 7) {
+        p.setPen(pictureShip());
         p.setFont(fonts::font(fonts::kTitle, 11, true));
         p.drawText(pic.rect(), Qt::AlignCenter, "HOLD");
-        break;
+        return pic;
     }
+    const MovePlan plan = movePlan(button);
+    const std::vector<QPointF>& path = plan.path;
+    // The steps: a ring where the ship starts, a line through the hexes it
+    // passes with a head on each step, a dot on each hex on the way.
+    const QColor trail = pictureTrail();
+    p.setPen(QPen(trail, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(trail);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const QPointF d = path[i] - path[i - 1];
+        p.drawLine(path[i - 1], path[i]);
+        arrowHead(p, (path[i - 1] + path[i]) / 2.0 + d / std::hypot(d.x(), d.y()) * 3, std::atan2(d.y(), d.x()));
     }
+    for (size_t i = 1; i + 1 < path.size(); ++i) p.drawEllipse(path[i], 2.2, 2.2);
+    if (path.size() > 1) {
+        p.setBrush(ground);
+        p.drawEllipse(path.front(), kStartMark, kStartMark);
+    }
+    if (plan.turns) {
+        const std::vector<QPointF> arc = arcPoints(path.back(), plan.startHeading, plan.endHeading);
+        QPainterPath line(arc.front());
+        for (const QPointF& a : arc) line.lineTo(a);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(line);
+        const double turn = plan.endHeading > plan.startHeading ? M_PI / 2 : -M_PI / 2;
+        arrowHead(p, arc.back(), plan.endHeading + turn);
+    }
+    shipGlyph(p, path.back(), plan.endHeading, pictureShip());
     return pic;
 }
+
+QColor Helm::pictureGround() { return QColor(222, 218, 246); }
+QColor Helm::pictureShip() { return QColor(28, 24, 84); }
+QColor Helm::pictureTrail() { return QColor(96, 88, 168); }
 
 Helm::Helm(Game& g, QWidget* parent) : MapPhaseDialog(g, parent) {
     setObjectName("dlgMovementInterface");

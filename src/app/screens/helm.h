@@ -5,7 +5,9 @@
 // steps the map from ship to ship, zooms with the mouse wheel and opens the
 // reports. Every key goes to the shared in-game key handler first.
 #include <QPixmap>
+#include <QPointF>
 #include <array>
+#include <vector>
 #include <cstdint>
 
 #include "app/screens/map_phase_dialog.h"
@@ -41,8 +43,22 @@ public:
     int16_t iStartXpos = 0, iStartYpos = 0, iStartFacing = 0, iStartMoves = 0;
     uint8_t byMapShip = 0;
 
-    // The picture a move button shows, 55 x 51.
+    // The picture a move button shows, 55 x 51, by the button's place in
+    // moveButtons(): where the ship starts, its steps, and where and how it
+    // ends, on its real path.
     static QPixmap movePicture(int button);
+    // What the picture draws, in its pixels: the centres of the hexes the ship
+    // passes from where it starts, and its heading (screen angle, radians) at
+    // the start and at the end.
+    struct MovePlan {
+        std::vector<QPointF> path;
+        double startHeading = 0, endHeading = 0;
+        bool turns = false;
+    };
+    static MovePlan movePlan(int button);
+    static QColor pictureGround();
+    static QColor pictureShip();
+    static QColor pictureTrail();
 
 protected:
     uint8_t scrollShip() const override;
