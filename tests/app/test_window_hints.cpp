@@ -8,6 +8,8 @@
 #include "app/display/tactical_map.h"
 #include "app/display/tactical_report.h"
 #include "app/screens/begin_turn_card.h"
+#include "app/screens/common_dialog.h"
+#include "app/screens/log_viewer.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -54,10 +56,12 @@ TEST_F(WindowHintsTest, OnlyTheMapWindowHasATaskBarEntry) {
     EXPECT_FALSE(windowhints::keptOutOfTaskBar(&map));
 }
 
-TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) {
+TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSingleBorder) {
     ScenarioChooser chooser(env);
     ControllerScreen controllers(env);
-    for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers)}) {
+    LogViewerScreen log(g);
+    for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers),
+                       static_cast<QWidget*>(&log)}) {
         EXPECT_TRUE(singleBorder(*w)) << w->objectName().toStdString();
         EXPECT_EQ(w->size(), QSize(1024, 768));
         EXPECT_TRUE(windowhints::keptOutOfTaskBar(w));
@@ -70,4 +74,32 @@ TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) 
     MainMenu menu(env);  // borderless, as before
     EXPECT_FALSE(windowhints::hasFixedSingleBorder(&menu));
     EXPECT_TRUE(menu.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The shared message boxes: a box that names no title carries the application's.
+TEST_F(WindowHintsTest, EveryMessageBoxCarriesATitle) {
+    QtCommonDialog dialogs;
+    struct Case {
+        bool confirm;
+        QString title, shown;
+    };
+    const Case cases[] = {{false, "", "Korvan"},
+                          {true, "", "Korvan"},
+                          {true, "CONFIRM EXIT GAME", "CONFIRM EXIT GAME"},
+                          {false, "SCENARIO ERROR", "SCENARIO ERROR"}};
+    for (const Case& c : cases) {
+        QString seen;
+        bool out = false;
+        QTimer::singleShot(20, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = box->windowTitle();
+            out = windowhints::keptOutOfTaskBar(box);
+            box->accept();
+        });
+        if (c.confirm) dialogs.confirmOkCancel("Are you sure?", c.title);
+        else dialogs.message("Invalid move!", c.title);
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_TRUE(out);
+    }
 }

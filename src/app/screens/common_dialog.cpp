@@ -13,6 +13,8 @@ QWidget* owner(QWidget* parent) {
     if (parent) return parent;
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
+
+QString boxTitle(const QString& title) { return title.isEmpty() ? kAppTitle : title; }
 }  // namespace
 
 QString QtCommonDialog::toQtFilter(const QString& filter) {
@@ -58,14 +60,14 @@ std::optional<QColor> QtCommonDialog::chooseColour(const QColor& initial, const 
 }
 
 bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(parent_));
+    QMessageBox box(QMessageBox::Question, boxTitle(title), text, QMessageBox::Ok | QMessageBox::Cancel, owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
     windowhints::keepOutOfTaskBar(&box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner(parent_));
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, owner(parent_));
     windowhints::keepOutOfTaskBar(&box);
     box.exec();
 }

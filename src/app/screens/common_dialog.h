@@ -7,6 +7,10 @@
 
 class QWidget;
 
+// The application's title: the program's name, and the title of every
+// message box that names none of its own.
+inline const QString kAppTitle = QStringLiteral("Korvan");
+
 class ICommonDialog {
 public:
     struct FileRequest {
@@ -22,7 +26,8 @@ public:
     // asks about the file it will really write (after adding an extension).
     virtual std::optional<QString> saveFile(const FileRequest& r) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial, const QString& title) = 0;
-    // A box with OK and Cancel; true for OK.
+    // A box with OK and Cancel; true for OK. A box with an empty title
+    // carries the application's (kAppTitle).
     virtual bool confirmOkCancel(const QString& text, const QString& title) = 0;
     // A box with OK.
     virtual void message(const QString& text, const QString& title) = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/common/colour.h"
+#include "app/common/window_hints.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "app/screens/status_painters.h"
@@ -61,6 +62,7 @@ LogViewerScreen::LogViewerScreen(Game& g, QWidget* parent) : ModalScreen(parent)
     setEndsOnlyThroughControls();
     setObjectName("dlgLog");
     setFixedSize(1024, 768);
+    windowhints::fixedSingleBorder(this);
     const QColor pale(255, 255, 192);
 
     new ShapeBox(this, QRect(26, 118, 961, 593), QColor(), QColor(128, 128, 128), 3);

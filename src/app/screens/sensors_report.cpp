@@ -69,6 +69,8 @@ SensorsReportScreen::SensorsReportScreen(Game& g, const PictureStore* pictures, 
 
     cmdTargetIndicator = new WrapButton("SET AS SENSOR TARGET", this);
     widgets::place(cmdTargetIndicator, 877, 260, 120, 343);
+    // Its colour is the message ("LOCKED" in red), enabled or not.
+    widgets::markStatusFace(cmdTargetIndicator);
     cmdPrevious = new QPushButton("PREVIOUS", this);
     widgets::place(cmdPrevious, 877, 605, 120, 31);
     cmdNext = new QPushButton("NEXT", this);
@@ -96,17 +98,7 @@ QColor SensorsReportScreen::targetIndicatorColour() const {
 void SensorsReportScreen::setIndicator(const QString& caption, const QColor& face, bool enabled) {
     cmdTargetIndicator->setText(caption);
     cmdTargetIndicator->setEnabled(enabled);
-    cmdTargetIndicator->setProperty("faceColour", face);
-    cmdTargetIndicator->setFont(mbe(12));
-    // A disabled indicator keeps its hue, dimmed: its colour is the message.
-    cmdTargetIndicator->setStyleSheet(
-        QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; border-radius: 2px; }"
-                "QPushButton:hover { background-color: %3; }"
-                "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                "QPushButton:focus { border: 1px solid white; }")
-            .arg(face.name(), face.darker(160).name(), face.lighter(115).name(), face.darker(120).name(),
-                 widgets::captionOn(face).name()) +
-        widgets::disabledButtonRule(face));
+    widgets::styleButton(cmdTargetIndicator, face, mbe(12));
 }
 
 void SensorsReportScreen::run() {
