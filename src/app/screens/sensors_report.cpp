@@ -29,8 +29,9 @@ int percentOf(int part, int whole) {
 }
 
 // A last-known percentage stands on the purple panel, where the grey of the
-// other last-known values cannot be read: a light grey that reaches 4.5:1 there.
-const QColor kUnknownOnPanel(0xE6, 0xE6, 0xE6);
+// other last-known values cannot be read: a light cyan that reaches 4.5:1 there
+// and is told at a glance from the white of a value known now.
+const QColor kLastKnownOnPanel(96, 255, 255);
 
 // Superstructure or engines: the true values when known, else the last-known value in grey.
 void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool known, int value, int lastKnown,
@@ -49,7 +50,7 @@ void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool kn
     } else {
         setForeColour(meter, grey());
         setForeColour(cur, grey());
-        setForeColour(percent, kUnknownOnPanel);
+        setForeColour(percent, kLastKnownOnPanel);
         cur->setText(QString::number(lastKnown));
         max->setText("/" + QString::number(maximum));
         const int r = percentOf(lastKnown, maximum);
@@ -178,7 +179,7 @@ void SensorsReportScreen::SetupScreen() {
     } else {
         const int crew = g_.iLastKnownCrew[v][t];
         setForeColour(c_.labCrewMeter, grey());
-        setForeColour(c_.CurCrewLabel, kUnknownOnPanel);
+        setForeColour(c_.CurCrewLabel, kLastKnownOnPanel);
         c_.CurCrewLabel->setText(QString::number(crew) + "%");
         c_.labCrewMeter->setText(crew > 0 ? bars(crew) : QString());
     }
