@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 // The application's title: the program's name, and the title of every
@@ -45,6 +46,9 @@ public:
 
     // "Text (*.a)|*.a|Other (*.b)|*.b" as Qt name filters.
     static QString toQtFilter(const QString& filter);
+    // The game's file dialog: the Qt one, out of the task bar, in the detail
+    // view and large enough to show names, sizes, types and dates whole.
+    static void prepare(QFileDialog& d);
 
 private:
     QWidget* parent_;
