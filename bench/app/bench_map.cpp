@@ -281,9 +281,12 @@ void BM_AnimationShake(benchmark::State& state) {
 void BM_AnimationExplosion(benchmark::State& state) {
     runAnimation(state, [](Game& g) { modMyGraphics::subAnimateExplosion(g, 12); });
 }
-// A one-hex slide forward (facing 2, up) at one pixel a frame.
+// A one-hex slide forward (facing 2, up) at the slide speed of the argument
+// (pixels a frame; 2 is the default).
 void BM_AnimationSlide(benchmark::State& state) {
-    runAnimation(state, [](Game& g) {
+    const auto speed = static_cast<uint8_t>(state.range(0));
+    runAnimation(state, [speed](Game& g) {
+        g.optSlideSpeed = speed;
         ShipClass& s = g.Ships[12];
         s.Facing = 2;
         const int16_t x0 = s.Xpos, y0 = s.Ypos;
@@ -296,7 +299,7 @@ BENCHMARK(BM_AnimationTorpedo)->UseManualTime()->Iterations(3)->Unit(benchmark::
 BENCHMARK(BM_AnimationBeam)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimationShake)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimationExplosion)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnimationSlide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationSlide)->Arg(1)->Arg(2)->Arg(5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

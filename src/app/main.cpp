@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(kAppTitle);
     AppServices services;
     Game g;
     services.install(g);

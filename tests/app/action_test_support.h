@@ -62,10 +62,4 @@ inline QColor renderedFace(QWidget* b) {
     return img.pixelColor(3, img.height() / 2);
 }
 
-// The face a button in colour `face` shows: the colour itself while the button
-// is enabled, dimmed while it is disabled.
-inline QColor shownFace(const QPushButton* b, const QColor& face) {
-    return b->isEnabled() ? face : widgets::disabledFace(face);
-}
-
 }  // namespace actiontest

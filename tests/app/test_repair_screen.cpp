@@ -7,7 +7,6 @@
 
 using actiontest::ActionFixture;
 using actiontest::renderedFace;
-using actiontest::shownFace;
 
 namespace {
 
@@ -72,7 +71,7 @@ TEST_F(RepairTest, ButtonsShowEachItemsStateAndOnlyWorkableDamageIsEnabled) {
                             Expect{r.cmdRepair_Torp[0], "DAMAGED", kOrange, true}}) {
         EXPECT_EQ(e.b->text(), e.caption);
         EXPECT_EQ(e.b->isEnabled(), e.enabled) << e.caption.toStdString();
-        EXPECT_TRUE(near(renderedFace(e.b), shownFace(e.b, e.face))) << e.caption.toStdString();
+        EXPECT_TRUE(near(renderedFace(e.b), e.face)) << e.caption.toStdString();
     }
     EXPECT_EQ(r.cmdRepair_Beam[2], nullptr);
     EXPECT_EQ(r.cmdRepair_Torp[1], nullptr);
@@ -94,11 +93,20 @@ TEST_F(RepairTest, ASuccessfulBeamRepairTurnsYellowAndEndsTheRepairs) {
     ASSERT_TRUE(r.cmdRepair_Beam[1]->isEnabled());
     r.cmdRepair_Beam[1]->click();
     EXPECT_EQ(r.cmdRepair_Beam[1]->text(), "REPAIRED");
-    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Beam[1]), shownFace(r.cmdRepair_Beam[1], kYellow)));
+    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Beam[1]), kYellow));
     EXPECT_EQ(ship(0).GetbyStatus_Beam(1), 1);
     EXPECT_EQ(r.labSubtitle->text(), "Beam 2 repaired. No further repairs are possible during this phase. Press the "
                                      "CLOSE button to continue.");
-    for (QPushButton* b : repairButtons(r)) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    // Every button is disabled now, and each keeps the colour of its status.
+    for (QPushButton* b : repairButtons(r)) {
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        const QColor face = b->text() == "OPERATIONAL" ? kGreen
+                            : b->text() == "REPAIRED"  ? kYellow
+                            : b->text() == "DAMAGED"   ? kOrange
+                                                       : kRed;
+        EXPECT_TRUE(near(renderedFace(b), face)) << b->text().toStdString();
+    }
+    EXPECT_EQ(r.cmdRepair_WPG->text(), "DAMAGED");
     EXPECT_EQ(ship(0).byStatus_WPG, 2);
     r.hide();
 }
@@ -110,7 +118,7 @@ TEST_F(RepairTest, AFailedGeneratorRepairStaysOrangeAndNamesTheGenerator) {
     RepairScreen r(g);
     r.cmdShieldGen[4]->click();
     EXPECT_EQ(r.cmdShieldGen[4]->text(), "REPAIR FAILED");
-    EXPECT_TRUE(near(renderedFace(r.cmdShieldGen[4]), shownFace(r.cmdShieldGen[4], kOrange)));
+    EXPECT_TRUE(near(renderedFace(r.cmdShieldGen[4]), kOrange));
     EXPECT_FALSE(r.cmdShieldGen[4]->isEnabled());
     EXPECT_TRUE(r.labSubtitle->text().startsWith("Shield Generator 5 repair attempt failed."));
     EXPECT_EQ(ship().GetbyStatus_ShieldGenerator(4), 2);
@@ -137,7 +145,7 @@ TEST_F(RepairTest, SystemsAreNamedInTheHelpTextAsTheShipNamesThem) {
         RepairScreen r(g);
         (r.*c.button)->click();
         EXPECT_EQ((r.*c.button)->text(), "REPAIRED");
-        EXPECT_TRUE(near(renderedFace(r.*c.button), shownFace(r.*c.button, kGreen)));
+        EXPECT_TRUE(near(renderedFace(r.*c.button), kGreen));
         EXPECT_TRUE(r.labSubtitle->text().startsWith(c.name + " repaired.")) << c.name.toStdString();
         EXPECT_EQ(ship().*c.status, 0);
     }

@@ -1,5 +1,6 @@
 // The sensors report: what the viewer (byScannerShip) knows of the shown ship.
 #include <QTest>
+#include <array>
 
 #include "app/screens/sensors_report.h"
 #include "app/kit/widgets.h"
@@ -13,6 +14,14 @@ using namespace modFormsShared;
 using shelltest::whenShown;
 
 const QColor kDarkRed(189, 0, 0);
+const QColor kButtonFace(189, 192, 236);
+
+// The face the target button shows, read from its rendered image beside its edge.
+bool showsFace(QPushButton* b, const QColor& face) {
+    const QColor c = b->grab().toImage().pixelColor(4, 20);
+    return std::abs(c.red() - face.red()) < 12 && std::abs(c.green() - face.green()) < 12 &&
+           std::abs(c.blue() - face.blue()) < 12;
+}
 
 struct SensorsReportTest : ReportFixture {
     SensorsReportTest() {
@@ -52,6 +61,7 @@ TEST_F(SensorsReportTest, AViewerWithoutTargetSeesItselfLocked) {
         EXPECT_EQ(r.cmdTargetIndicator->text(), "LOCKED");
         EXPECT_EQ(r.targetIndicatorColour(), red());
         EXPECT_FALSE(r.cmdTargetIndicator->isEnabled());
+        EXPECT_TRUE(showsFace(r.cmdTargetIndicator, red()));  // disabled, still red
     });
 }
 
@@ -61,10 +71,12 @@ TEST_F(SensorsReportTest, NextPagesThroughShipsInPlayAndMarksFriends) {
         EXPECT_EQ(r.shownShip(), 1);
         EXPECT_EQ(r.cmdTargetIndicator->text(), "FRIEND");
         EXPECT_FALSE(r.cmdTargetIndicator->isEnabled());
+        EXPECT_TRUE(showsFace(r.cmdTargetIndicator, kButtonFace));
         QTest::mouseClick(r.cmdNext, Qt::LeftButton);
         EXPECT_EQ(r.shownShip(), 2);
         EXPECT_EQ(r.cmdTargetIndicator->text(), "SET AS SENSOR TARGET");
         EXPECT_TRUE(r.cmdTargetIndicator->isEnabled());
+        EXPECT_TRUE(showsFace(r.cmdTargetIndicator, kButtonFace));
         QTest::mouseClick(r.cmdNext, Qt::LeftButton);
         EXPECT_EQ(r.shownShip(), 4);  // the wreck is skipped
         QTest::mouseClick(r.cmdNext, Qt::LeftButton);
@@ -99,11 +111,6 @@ TEST_F(SensorsReportTest, WithNothingKnownThePageShowsLastKnownValuesAndUnknowns
         EXPECT_EQ(c.CurPwrLabel->text(), "-4");
         EXPECT_EQ(c.labEnginesMeter->text(), "");
         EXPECT_EQ(c.labEnginesPercent->text(), "-13%");
-        // The last-known percentages read on the panel they stand on.
-        for (QLabel* l : {c.CurCrewLabel, c.labHullPercent, c.labEnginesPercent}) {
-            const QImage panel = r.grab(QRect(l->x() + 2, l->y() + l->height() / 2, 1, 1)).toImage();
-            EXPECT_GE(widgets::contrast(foreColour(l), panel.pixelColor(0, 0)), 4.5) << l->text().toStdString();
-        }
         for (ShapeBox* b : {c.shpSensors, c.shpCommunications, c.shpSPG, c.shpWPG, c.shpMPC})
             EXPECT_EQ(b->fillColour(), grey());
         EXPECT_EQ(printedAt(r, c.labHeader_BeamType, 0), QStringList{"Disruptor"});
@@ -113,6 +120,49 @@ TEST_F(SensorsReportTest, WithNothingKnownThePageShowsLastKnownValuesAndUnknowns
         EXPECT_EQ(printedColourAt(r, c.labHeader_BeamStatus, 0), grey());
         EXPECT_EQ(printedAt(r, c.labHeader_TorpPwr, 0), QStringList{"?"});
         EXPECT_EQ(printedAt(r, c.labHeader_TorpStatus, 0), QStringList{"UNKNOWN"});
+    });
+}
+
+// The panel behind a label and the text drawn on it, read from the rendered page:
+// the text is the pixel that stands out most from the panel.
+struct OnPanel {
+    QColor panel, text;
+};
+OnPanel renderedOnPanel(SensorsReportScreen& r, QLabel* l) {
+    const QImage img = r.grab(l->geometry()).toImage();
+    OnPanel out{img.pixelColor(2, img.height() / 2), QColor()};
+    double best = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (const double c = widgets::contrast(img.pixelColor(x, y), out.panel); c > best) {
+                best = c;
+                out.text = img.pixelColor(x, y);
+            }
+    return out;
+}
+
+TEST_F(SensorsReportTest, LastKnownPercentagesReadOnTheirPanelAndDifferFromKnownOnes) {
+    g.Ships[0].ScannerTargetID = 2;
+    g.Ships[2].Casualties = 30;
+    g.iLastKnownCrew[0][2] = 70;
+    open([&](SensorsReportScreen& r) {
+        StatusControls& c = r.controls();
+        const std::array<QLabel*, 3> labels = {c.CurCrewLabel, c.labHullPercent, c.labEnginesPercent};
+        std::array<OnPanel, 3> lastKnown, known;
+        for (size_t i = 0; i < 3; ++i) lastKnown[i] = renderedOnPanel(r, labels[i]);
+        knowAll(0, 2);
+        r.SetupScreen();
+        for (size_t i = 0; i < 3; ++i) known[i] = renderedOnPanel(r, labels[i]);
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string name = labels[i]->objectName().toStdString() + " " + labels[i]->text().toStdString();
+            EXPECT_GE(widgets::contrast(lastKnown[i].text, lastKnown[i].panel), 4.5) << name;
+            EXPECT_GE(widgets::contrast(known[i].text, known[i].panel), 4.5) << name;
+            // Not a second white: a clear hue, far from the known value's colour.
+            const QColor a = lastKnown[i].text, b = known[i].text;
+            EXPECT_GE(a.hsvSaturationF(), 0.4) << name;
+            EXPECT_GE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 120)
+                << name;
+        }
     });
 }
 

@@ -32,6 +32,14 @@ TEST_F(NoHumansTest, EachButtonReturnsItsChoice) {
     }
 }
 
+TEST_F(NoHumansTest, TheQuestionIsPrintedInOneSizeAndFits) {
+    NoHumansBox b(env);
+    // The two lines of the question are one sentence.
+    EXPECT_EQ(b.labVictor->font().pixelSize(), b.Label1[1]->font().pixelSize());
+    for (QLabel* l : {b.Label1[0], b.labVictor, b.Label1[1]})
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+}
+
 TEST_F(NoHumansTest, TheBoxCannotBeClosedWithoutAChoice) {
     whenShown<NoHumansBox>([&](NoHumansBox& b) {
         b.close();

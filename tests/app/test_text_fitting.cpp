@@ -429,15 +429,21 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
     parent.resize(400, 200);
     struct Case {
         QColor face;
-        bool enabled;
+        bool enabled, status;  // status: the face shows a status
         QString caption;
     };
-    const Case cases[] = {{QColor(255, 0, 0), false, "INOPERATIVE"},  {QColor(255, 142, 30), false, "DAMAGED"},
-                          {QColor(0, 255, 0), false, "OPERATIONAL"},  {QColor(255, 255, 0), false, "REPAIRED"},
-                          {actionui::commandFace(), false, "CANCEL"}, {actionui::commandFace(), true, "CONFIRM"},
-                          {actionui::buttonFace(), false, "NOT IN ARC"}, {actionui::buttonFace(), true, "READY"}};
+    const Case cases[] = {{QColor(255, 0, 0), false, true, "INOPERATIVE"},
+                          {QColor(255, 142, 30), false, true, "DAMAGED"},
+                          {QColor(0, 255, 0), false, true, "OPERATIONAL"},
+                          {QColor(255, 255, 0), false, true, "REPAIRED"},
+                          {actionui::buttonFace(), false, true, "NOT IN ARC"},
+                          {actionui::buttonFace(), true, true, "READY"},
+                          {actionui::commandFace(), false, false, "CANCEL"},
+                          {actionui::commandFace(), true, false, "CONFIRM"}};
     for (const Case& c : cases) {
-        QPushButton* b = actionui::makeButton(&parent, c.caption, 10, 10, 160, 31, c.face);
+        QPushButton* b = c.status ? actionui::makeStatusButton(&parent, 10, 10, 160, 31, c.face)
+                                  : actionui::makeButton(&parent, QString(), 10, 10, 160, 31, c.face);
+        b->setText(c.caption);
         b->setEnabled(c.enabled);
         parent.show();
         const QImage img = b->grab().toImage();
@@ -447,8 +453,13 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
         for (int y = 4; y < img.height() - 4; ++y)
             for (int x = 4; x < img.width() - 4; ++x) best = std::max(best, widgets::contrast(img.pixelColor(x, y), face));
         EXPECT_GE(best, 4.5) << c.caption.toStdString();
-        // A disabled face differs clearly from the enabled one.
-        if (!c.enabled) {
+        // A status keeps its colour; a disabled command's face differs clearly from the enabled one.
+        if (c.status) {
+            EXPECT_LT(std::abs(face.red() - c.face.red()) + std::abs(face.green() - c.face.green()) +
+                          std::abs(face.blue() - c.face.blue()),
+                      12)
+                << c.caption.toStdString();
+        } else if (!c.enabled) {
             EXPECT_GT(std::abs(face.lightness() - c.face.lightness()), 40) << c.caption.toStdString();
         }
         delete b;

@@ -9,7 +9,6 @@
 
 using actiontest::ActionFixture;
 using actiontest::renderedFace;
-using actiontest::shownFace;
 
 namespace {
 
@@ -112,7 +111,7 @@ TEST_F(WeaponTest, CaptionsColoursAndColumnsFollowTheWeaponsState) {
         QPushButton* b = d.cmdWeapon.at(0);
         EXPECT_EQ(b->text(), c.caption);
         EXPECT_EQ(b->isEnabled(), c.caption == "READY") << c.caption.toStdString();
-        EXPECT_TRUE(near(renderedFace(b), shownFace(b, c.face))) << c.caption.toStdString();
+        EXPECT_TRUE(near(renderedFace(b), c.face)) << c.caption.toStdString();
         EXPECT_EQ(d.rows()[0].cth != "--", c.printed) << c.caption.toStdString();
         EXPECT_EQ(d.rows()[0].dam != "--", c.printed) << c.caption.toStdString();
         d.hide();

@@ -1,6 +1,13 @@
 // Which windows keep out of the task bar, and which have the fixed single border.
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include "app/kit/window_hints.h"
 #include "app/display/map_window.h"
@@ -8,6 +15,8 @@
 #include "app/display/tactical_map.h"
 #include "app/display/tactical_report.h"
 #include "app/screens/begin_turn_card.h"
+#include "app/kit/common_dialog.h"
+#include "app/screens/log_viewer.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -54,10 +63,12 @@ TEST_F(WindowHintsTest, OnlyTheMapWindowHasATaskBarEntry) {
     EXPECT_FALSE(windowhints::keptOutOfTaskBar(&map));
 }
 
-TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) {
+TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSingleBorder) {
     ScenarioChooser chooser(env);
     ControllerScreen controllers(env);
-    for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers)}) {
+    LogViewerScreen log(g);
+    for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers),
+                       static_cast<QWidget*>(&log)}) {
         EXPECT_TRUE(singleBorder(*w)) << w->objectName().toStdString();
         EXPECT_EQ(w->size(), QSize(1024, 768));
         EXPECT_TRUE(windowhints::keptOutOfTaskBar(w));
@@ -70,4 +81,68 @@ TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) 
     MainMenu menu(env);  // borderless, as before
     EXPECT_FALSE(windowhints::hasFixedSingleBorder(&menu));
     EXPECT_TRUE(menu.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The shared message boxes: a box that names no title carries the application's.
+TEST_F(WindowHintsTest, EveryMessageBoxCarriesATitle) {
+    QtCommonDialog dialogs;
+    struct Case {
+        bool confirm;
+        QString title, shown;
+    };
+    const Case cases[] = {{false, "", "Korvan"},
+                          {true, "", "Korvan"},
+                          {true, "CONFIRM EXIT GAME", "CONFIRM EXIT GAME"},
+                          {false, "SCENARIO ERROR", "SCENARIO ERROR"}};
+    for (const Case& c : cases) {
+        QString seen;
+        bool out = false;
+        QTimer::singleShot(20, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = box->windowTitle();
+            out = windowhints::keptOutOfTaskBar(box);
+            // Room for the title beside the title bar's buttons.
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(seen) + 120);
+            box->accept();
+        });
+        if (c.confirm) dialogs.confirmOkCancel("Are you sure?", c.title);
+        else dialogs.message("Invalid move!", c.title);
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_TRUE(out);
+    }
+}
+
+// The file dialogs open large enough to show every column of the detail view whole.
+TEST_F(WindowHintsTest, FileDialogsShowNamesSizesTypesAndDatesWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"Siege of the Ice Moons.scn", "The Admiral's Gambit.scn", "Convoy to Meridian.scn"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    QFileDialog d(nullptr, "Open scenario", dir.path(), "Scenario Files (*.scn)");
+    QtCommonDialog::prepare(d);
+    d.show();
+    auto* view = d.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }, 5000));
+    QTest::qWait(50);
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_LE(d.width(), screen.width());
+    EXPECT_LE(d.height(), screen.height());
+    QHeaderView* head = view->header();
+    const QFontMetrics fm(view->font());
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_FALSE(head->isSectionHidden(c)) << c;
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex i = view->model()->index(row, c, view->rootIndex());
+            const QString text = i.data().toString();
+            // The text, with the name's icon before it, and a little room.
+            const int needed = fm.horizontalAdvance(text) + (c == 0 ? view->iconSize().width() + 4 : 4);
+            EXPECT_GE(head->sectionSize(c), needed) << text.toStdString();
+        }
+    }
+    d.reject();
 }

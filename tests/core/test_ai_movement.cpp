@@ -362,7 +362,7 @@ struct FlightLog : IMapDisplay, IPacer {
     }
     void UpdateMovingShipImg() override { events.push_back("img"); }
     void Wait(int ms) override {
-        if (ms != 1) events.push_back("pause " + std::to_string(ms));
+        if (ms != modMyGraphics::kSlideFrameMs) events.push_back("pause " + std::to_string(ms));  // not a slide frame
     }
     std::vector<std::string> events;
 };

@@ -190,7 +190,7 @@ TEST(MapSlide, UpwardSlideRestoresPaintsAndWaitsEachFrame) {
     EXPECT_EQ(f.log.events[0], "refresh");
     EXPECT_EQ(f.log.events[1], "behind 0");
     EXPECT_EQ(f.log.events[2], "slide 0");
-    EXPECT_EQ(f.log.events[3], "wait 1");
+    EXPECT_EQ(f.log.events[3], "wait " + std::to_string(modMyGraphics::kSlideFrameMs));
     EXPECT_EQ(f.log.events.size(), 1u + 3u * 20u);
     EXPECT_EQ(f.view.statusInFrames, std::vector<uint8_t>(20, 8));
     EXPECT_EQ(f.g.Ships[0].Status, 0);
@@ -203,7 +203,7 @@ TEST(MapSlide, DiagonalSlidesPaintBeforeTheyRestoreAndRoundTheirRiseToEven) {
     ASSERT_EQ(f.view.slides.size(), 46u);  // D = 1, 3, ..., 91
     EXPECT_EQ(f.log.events[1], "slide 0");
     EXPECT_EQ(f.log.events[2], "behind 0");
-    EXPECT_EQ(f.log.events[3], "wait 1");
+    EXPECT_EQ(f.log.events[3], "wait " + std::to_string(modMyGraphics::kSlideFrameMs));
     // D = 23 rises 23 x 50 / 92 = 12.5 pixels: 378 + 12.5 rounds to 390 (even).
     EXPECT_EQ(f.view.slides[11], std::make_pair(400 + 23, 390));
     // D = 25 rises 13.59 -> 392.
@@ -250,6 +250,24 @@ TEST(MapSlide, SpeedFiveOnADiagonalMakesNineteenFrames) {
     f.slide(1, 1);
     ASSERT_EQ(f.view.slides.size(), 19u);  // D = 1, 6, ..., 91
     EXPECT_EQ(f.view.slides.back().first, 400 - 91);
+}
+
+TEST(MapSlide, EveryFrameStaysOneRefreshAndTheSpeedIsPixelsPerFrame) {
+    // A one-hex slide up (100 pixels at the set-up zoom): speed 5 takes a fifth of the time of speed 1.
+    int total[6] = {};
+    for (int speed : {1, 2, 5}) {
+        SlideFixture f;
+        f.g.optSlideSpeed = static_cast<uint8_t>(speed);
+        f.slide(2, 1);
+        ASSERT_EQ(f.waits.waits.size(), f.view.slides.size());
+        for (int ms : f.waits.waits) EXPECT_GE(ms, 16) << speed;
+        for (size_t i = 1; i < f.view.slides.size(); ++i)
+            EXPECT_EQ(f.view.slides[i - 1].second - f.view.slides[i].second, speed);
+        for (int ms : f.waits.waits) total[speed] += ms;
+    }
+    EXPECT_EQ(total[1], 100 * modMyGraphics::kSlideFrameMs);
+    EXPECT_EQ(total[2], 2 * total[5] + total[5] / 2);
+    EXPECT_EQ(total[1], 5 * total[5]);
 }
 
 TEST(MapSlide, SlidesOffOnlyCentreAShipOffTheScreen) {

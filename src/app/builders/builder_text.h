@@ -16,7 +16,7 @@ class QObject;
 namespace buildertext {
 
 // The title of the builders' message boxes: the application's.
-inline const QString kAppTitle = "Korvan";
+using ::kAppTitle;
 
 // The whole text (spaces around it allowed) as a decimal number: an optional
 // sign, digits with an optional point, an optional exponent. Nothing when the

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
+#include <algorithm>
 
 #include "app/kit/window_hints.h"
 
@@ -12,6 +17,17 @@ namespace {
 QWidget* owner(QWidget* parent) {
     if (parent) return parent;
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+QString boxTitle(const QString& title) { return title.isEmpty() ? kAppTitle : title; }
+
+// A message box as wide as its title needs: the window manager cuts a title
+// that does not fit beside its buttons.
+void widenForTitle(QMessageBox& box) {
+    const int width = std::max(300, box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 }  // namespace
 
@@ -29,10 +45,25 @@ QString QtCommonDialog::toQtFilter(const QString& filter) {
     return out.join(";;");
 }
 
-std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
-    QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
+void QtCommonDialog::prepare(QFileDialog& d) {
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     windowhints::keepOutOfTaskBar(&d);
+    d.setViewMode(QFileDialog::Detail);
+    // Names, sizes, types and dates side by side and whole, within the screen.
+    const QScreen* screen = d.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    d.resize(std::min(900, room.width() - 40), std::min(560, room.height() - 60));
+    if (auto* view = d.findChild<QTreeView*>("treeView")) {
+        QHeaderView* head = view->header();
+        head->setStretchLastSection(false);
+        head->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < head->count(); ++c) head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+}
+
+std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
+    QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
+    prepare(d);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -42,8 +73,7 @@ std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
 
 std::optional<QString> QtCommonDialog::saveFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    windowhints::keepOutOfTaskBar(&d);
+    prepare(d);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -58,14 +88,17 @@ std::optional<QColor> QtCommonDialog::chooseColour(const QColor& initial, const 
 }
 
 bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(parent_));
+    QMessageBox box(QMessageBox::Question, boxTitle(title), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
+    widenForTitle(box);
     windowhints::keepOutOfTaskBar(&box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner(parent_));
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, owner(parent_));
+    widenForTitle(box);
     windowhints::keepOutOfTaskBar(&box);
     box.exec();
 }

@@ -5,7 +5,12 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
+
+// The application's title: the program's name, and the title of every
+// message box that names none of its own.
+inline const QString kAppTitle = QStringLiteral("Korvan");
 
 class ICommonDialog {
 public:
@@ -22,7 +27,8 @@ public:
     // asks about the file it will really write (after adding an extension).
     virtual std::optional<QString> saveFile(const FileRequest& r) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial, const QString& title) = 0;
-    // A box with OK and Cancel; true for OK.
+    // A box with OK and Cancel; true for OK. A box with an empty title
+    // carries the application's (kAppTitle).
     virtual bool confirmOkCancel(const QString& text, const QString& title) = 0;
     // A box with OK.
     virtual void message(const QString& text, const QString& title) = 0;
@@ -40,6 +46,9 @@ public:
 
     // "Text (*.a)|*.a|Other (*.b)|*.b" as Qt name filters.
     static QString toQtFilter(const QString& filter);
+    // The game's file dialog: the Qt one, out of the task bar, in the detail
+    // view and large enough to show names, sizes, types and dates whole.
+    static void prepare(QFileDialog& d);
 
 private:
     QWidget* parent_;

@@ -43,6 +43,9 @@ QFont font(const QString& named, double points, bool bold) {
     QFont f;
     const QString fam = family(named);
     if (!fam.isEmpty()) f.setFamily(fam);
+    // Play's ligatures ("fi", "fl", "ft", ...) name glyphs the font does not
+    // hold: its texts (all Latin) are set letter by letter, without shaping.
+    if (fam.compare("Play", Qt::CaseInsensitive) == 0) f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPixelSize(pixelsFor(points));
     f.setBold(bold);
     return f;

@@ -29,7 +29,7 @@ void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
                              "QPushButton:focus { border: 1px solid white; }")
                          .arg(bg.name(), bg.darker(160).name(), bg.lighter(115).name(), bg.darker(120).name(),
                               captionOn(bg).name()) +
-                     disabledButtonRule(bg));
+                     disabledButtonRule(bg, showsStatus(b)));
 }
 
 double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
@@ -69,19 +69,24 @@ QColor captionOn(const QColor& face) {
     return contrast(face, Qt::black) >= contrast(face, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QColor disabledFace(const QColor& face) { return face.darker(200); }
+void markStatusFace(QPushButton* b) { b->setProperty("statusFace", true); }
 
-QString disabledButtonRule(const QColor& face) {
-    const QColor dim = disabledFace(face);
+bool showsStatus(const QPushButton* b) { return b->property("statusFace").toBool(); }
+
+QColor disabledFace(const QColor& face, bool status) { return status ? face : face.darker(200); }
+
+QString disabledButtonRule(const QColor& face, bool status) {
+    const QColor shown = disabledFace(face, status);
+    const QColor edge = status ? captionOn(face) : face;
     return QString("QPushButton:disabled { background-color: %1; color: %2; border: 1px dashed %3; }")
-        .arg(dim.name(), captionOn(dim).name(), face.name());
+        .arg(shown.name(), captionOn(shown).name(), edge.name());
 }
 
 QColor captionColour(const QPushButton* b) {
     const QColor face = b->property("faceColour").value<QColor>();
     if (!face.isValid()) return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                                    QPalette::ButtonText);
-    if (!b->isEnabled()) return captionOn(disabledFace(face));
+    if (!b->isEnabled()) return captionOn(disabledFace(face, showsStatus(b)));
     if (b->isDown()) return captionOn(face.darker(120));
     return captionOn(face);
 }
@@ -106,6 +111,20 @@ void shrinkToFit(QLabel* l, int minPixelSize) {
     while (f.pixelSize() > minPixelSize && QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4)
         f.setPixelSize(f.pixelSize() - 1);
     l->setFont(f);
+}
+
+void shrinkToFitTogether(std::initializer_list<QLabel*> labels, int minPixelSize) {
+    int size = -1;
+    for (QLabel* l : labels) {
+        shrinkToFit(l, minPixelSize);
+        const int px = l->font().pixelSize();
+        if (size < 0 || px < size) size = px;
+    }
+    for (QLabel* l : labels) {
+        QFont f = l->font();
+        f.setPixelSize(size);
+        l->setFont(f);
+    }
 }
 
 QPixmap screenPicture(const Game& g, const QString& name) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 #include <filesystem>
+#include <initializer_list>
 
 class Game;
 
@@ -27,6 +28,9 @@ QLabel* textLabel(QWidget* parent, const QString& text, const QColor& colour, co
 
 // Makes a one-line label's font smaller until its text fits the label's width.
 void shrinkToFit(QLabel* l, int minPixelSize = 8);
+// The same for labels that carry one sentence between them: they all get the
+// size at which each fits, so the sentence is printed in one size.
+void shrinkToFitTogether(std::initializer_list<QLabel*> labels, int minPixelSize = 8);
 
 // A text fitted to a width: the font it is drawn in and the text drawn.
 struct FittedText {
@@ -47,11 +51,17 @@ double textWidth(const QFont& font, const QString& text);
 double contrast(const QColor& a, const QColor& b);
 // Black or white, whichever reads better on `face`; always at least 4.5:1.
 QColor captionOn(const QColor& face);
-// The face a disabled button shows: its own colour, dimmed.
-QColor disabledFace(const QColor& face);
+// A button whose face shows a status (a repair state, a weapon's state, a
+// sensor lock) keeps its face colour when disabled: the colour is the message.
+// Mark it before its face is set.
+void markStatusFace(QPushButton* b);
+bool showsStatus(const QPushButton* b);
+// The face a disabled button shows: a status face as it is, any other dimmed.
+QColor disabledFace(const QColor& face, bool status = false);
 // The style-sheet rule of a disabled button whose face is `face`: the face
-// dimmed, a dashed edge in the face's own colour, a caption that reads on it.
-QString disabledButtonRule(const QColor& face);
+// shown disabled, a caption that reads on it and a dashed edge (in the face's
+// own colour round a dimmed face, in the caption's colour round a status face).
+QString disabledButtonRule(const QColor& face, bool status = false);
 // The caption colour of a button whose "faceColour" property holds its face,
 // in its present state (enabled, pressed or disabled).
 QColor captionColour(const QPushButton* b);

@@ -7,6 +7,7 @@
 #include "app/kit/colour.h"
 #include "app/kit/fonts.h"
 #include "app/kit/key_preview.h"
+#include "app/kit/window_hints.h"
 #include "app/screens/status_painters.h"
 #include "app/kit/widgets.h"
 #include "rules/log_line.h"
@@ -61,6 +62,7 @@ LogViewerScreen::LogViewerScreen(Game& g, QWidget* parent) : ModalScreen(parent)
     setEndsOnlyThroughControls();
     setObjectName("dlgLog");
     setFixedSize(1024, 768);
+    windowhints::fixedSingleBorder(this);
     const QColor pale(255, 255, 192);
 
     new ShapeBox(this, QRect(26, 118, 961, 593), QColor(), QColor(128, 128, 128), 3);

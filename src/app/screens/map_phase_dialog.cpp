@@ -80,19 +80,31 @@ void setFace(QPushButton* b, const QColor& face) {
                              "QPushButton:focus { border: 1px dotted %5; }")
                          .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name(),
                               widgets::captionOn(face).name()) +
-                     widgets::disabledButtonRule(face));
+                     widgets::disabledButtonRule(face, widgets::showsStatus(b)));
 }
 
 QColor faceOf(const QPushButton* b) { return b->property("faceColour").value<QColor>(); }
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
-                        double points) {
+namespace {
+QPushButton* newButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
+                       double points, bool status) {
     auto* b = new FitButton(caption, parent);
     b->setGeometry(x, y, w, h);
     b->setFont(fonts::font(fonts::kTitle, points, true));
     b->setAutoDefault(false);
+    if (status) widgets::markStatusFace(b);
     setFace(b, face);
     return b;
+}
+}  // namespace
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
+                        double points) {
+    return newButton(parent, caption, x, y, w, h, face, points, false);
+}
+
+QPushButton* makeStatusButton(QWidget* parent, int x, int y, int w, int h, const QColor& face, double points) {
+    return newButton(parent, QString(), x, y, w, h, face, points, true);
 }
 
 void paintFrame(QPainter& p, const QRect& r, int width) {

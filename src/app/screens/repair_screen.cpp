@@ -84,7 +84,7 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
         const int top = 134 + 32 * r;
         auto* l = makeLabel(this, names[r], QRect(26, top, 320, 31), white, mbe(11.25), Qt::AlignLeft | Qt::AlignVCenter);
         l->setIndent(12);
-        systemButtons[r] = actionui::makeButton(this, QString(), 355, top, 168, 31, colourFromBgr(0xECC0BD));
+        systemButtons[r] = actionui::makeStatusButton(this, 355, top, 168, 31, colourFromBgr(0xECC0BD));
     }
     cmdRepair_Sensors = systemButtons[0];
     cmdRepair_Communications = systemButtons[1];
@@ -142,7 +142,7 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
         const int top = 135 + 20 * i;
         if (s.GetBeamMaxPwr(k) != 0) {
             QPushButton* b =
-                actionui::makeButton(this, QString(), kBeamButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+                actionui::makeStatusButton(this, kBeamButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Beam(k), s.GetConsecutiveTimesBeamRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Beam(k), true, "Beam " + QString::number(k + 1)); });
@@ -150,7 +150,7 @@ RepairScreen::RepairScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g
         }
         if (s.GetTorpArmPwr(k) != 0) {
             QPushButton* b =
-                actionui::makeButton(this, QString(), kTorpButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
+                actionui::makeStatusButton(this, kTorpButtonLeft, top, 136, 20, colourFromBgr(0xECC0BD), 9.75);
             setState(b, s.GetbyStatus_Torp(k), s.GetConsecutiveTimesTorpRepaired(k), true);
             connect(b, &QPushButton::clicked, this,
                     [this, b, k] { attempt(b, ship().fnRepair_Torpedo(k), true, "Torpedo " + QString::number(k + 1)); });

@@ -29,8 +29,9 @@ int percentOf(int part, int whole) {
 }
 
 // A last-known percentage stands on the purple panel, where the grey of the
-// other last-known values cannot be read: a light grey that reaches 4.5:1 there.
-const QColor kUnknownOnPanel(0xE6, 0xE6, 0xE6);
+// other last-known values cannot be read: a light cyan that reaches 4.5:1 there
+// and is told at a glance from the white of a value known now.
+const QColor kLastKnownOnPanel(96, 255, 255);
 
 // Superstructure or engines: the true values when known, else the last-known value in grey.
 void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool known, int value, int lastKnown,
@@ -49,7 +50,7 @@ void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool kn
     } else {
         setForeColour(meter, grey());
         setForeColour(cur, grey());
-        setForeColour(percent, kUnknownOnPanel);
+        setForeColour(percent, kLastKnownOnPanel);
         cur->setText(QString::number(lastKnown));
         max->setText("/" + QString::number(maximum));
         const int r = percentOf(lastKnown, maximum);
@@ -69,6 +70,8 @@ SensorsReportScreen::SensorsReportScreen(Game& g, const PictureStore* pictures, 
 
     cmdTargetIndicator = new WrapButton("SET AS SENSOR TARGET", this);
     widgets::place(cmdTargetIndicator, 877, 260, 120, 343);
+    // Its colour is the message ("LOCKED" in red), enabled or not.
+    widgets::markStatusFace(cmdTargetIndicator);
     cmdPrevious = new QPushButton("PREVIOUS", this);
     widgets::place(cmdPrevious, 877, 605, 120, 31);
     cmdNext = new QPushButton("NEXT", this);
@@ -96,17 +99,7 @@ QColor SensorsReportScreen::targetIndicatorColour() const {
 void SensorsReportScreen::setIndicator(const QString& caption, const QColor& face, bool enabled) {
     cmdTargetIndicator->setText(caption);
     cmdTargetIndicator->setEnabled(enabled);
-    cmdTargetIndicator->setProperty("faceColour", face);
-    cmdTargetIndicator->setFont(mbe(12));
-    // A disabled indicator keeps its hue, dimmed: its colour is the message.
-    cmdTargetIndicator->setStyleSheet(
-        QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; border-radius: 2px; }"
-                "QPushButton:hover { background-color: %3; }"
-                "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                "QPushButton:focus { border: 1px solid white; }")
-            .arg(face.name(), face.darker(160).name(), face.lighter(115).name(), face.darker(120).name(),
-                 widgets::captionOn(face).name()) +
-        widgets::disabledButtonRule(face));
+    widgets::styleButton(cmdTargetIndicator, face, mbe(12));
 }
 
 void SensorsReportScreen::run() {
@@ -186,7 +179,7 @@ void SensorsReportScreen::SetupScreen() {
     } else {
         const int crew = g_.iLastKnownCrew[v][t];
         setForeColour(c_.labCrewMeter, grey());
-        setForeColour(c_.CurCrewLabel, kUnknownOnPanel);
+        setForeColour(c_.CurCrewLabel, kLastKnownOnPanel);
         c_.CurCrewLabel->setText(QString::number(crew) + "%");
         c_.labCrewMeter->setText(crew > 0 ? bars(crew) : QString());
     }

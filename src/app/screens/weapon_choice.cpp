@@ -141,8 +141,7 @@ WeaponChoiceDialog::WeaponChoiceDialog(Game& g, QWidget* parent) : MapPhaseDialo
         const uint8_t weaponArc = row.beam ? ship.GetBeamArc(i) : ship.GetTorpArc(i);
         const bool eligible = power > 0 && status < 2 && (weaponArc & arc) != 0;
 
-        auto* b = makeButton(rowsArea_, QString(), 144, kFirstButtonTop + kRowHeight * k, buttonWidth, 27,
-                             buttonFace());
+        auto* b = makeStatusButton(rowsArea_, 144, kFirstButtonTop + kRowHeight * k, buttonWidth, 27, buttonFace());
         row.type = row.beam ? "BEAM" : "TORP";
         row.arc = modFormsShared::arcLetters(weaponArc);
         if (eligible && target < g_.Ships.size()) {

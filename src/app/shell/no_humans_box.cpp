@@ -24,7 +24,8 @@ NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), 
     Label1[1] = new QLabel("the remainder of the battle?", this);
     widgets::place(Label1[1], 7, 177, 455, 45);
     widgets::styleLabel(Label1[1], gold, big, Qt::AlignCenter);
-    for (QLabel* l : {Label1[0], labVictor, Label1[1]}) widgets::shrinkToFit(l);
+    widgets::shrinkToFit(Label1[0]);
+    widgets::shrinkToFitTogether({labVictor, Label1[1]});  // one sentence, one size
 
     const QFont buttonFont = fonts::font(fonts::kTitle, 14.25, true);
     cmdNegative = new LabelButton("END GAME", this);

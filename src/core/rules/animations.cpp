@@ -158,7 +158,7 @@ void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_
                 g.map().SlideFrame(byShip, fx, fy, s);
                 g.map().PaintAreaBehindSingleShip(byShip);
             }
-            g.pacer().Wait(1);
+            g.pacer().Wait(kSlideFrameMs);
         }
     }
     ship.Status = status;

@@ -15,9 +15,11 @@ namespace modMyGraphics {
 // length 0 (or a speed below 1) does nothing.
 void subMoveObject(Game& g, float BeginX, float BeginY, float EndX, float EndY, int16_t iSpeed);
 
-// How long each frame of a beam stays on the screen: one display refresh, so
-// that the beam is seen to travel.
-constexpr int kBeamFrameMs = 16;
+// One display refresh: the shortest time a frame of the beam or the slide
+// stays on the screen, so that the beam is seen to travel and a ship to glide.
+constexpr int kDisplayRefreshMs = 16;
+constexpr int kBeamFrameMs = kDisplayRefreshMs;
+constexpr int kSlideFrameMs = kDisplayRefreshMs;
 
 // Beam from (BeginX, BeginY) to (EndX, EndY) in lColor (&H00BBGGRR), iSpeed
 // pixels a step, kBeamFrameMs a step. Does nothing in breeding mode or with
@@ -50,7 +52,8 @@ bool fnIsShipOnScreen(const Game& g, uint8_t byShip);
 // its picture is not well on the screen. With slides on, the ship leaves the
 // map (Status 8) for one redraw and, for a forward move (codes 1, 2, 3, 7, 8),
 // glides from the old hex towards the new one optSlideSpeed pixels a frame,
-// 1 ms a frame; its Status is then put back. The caller redraws afterwards.
+// kSlideFrameMs a frame; its Status is then put back. The caller redraws
+// afterwards.
 void subAnimateShipSlide(Game& g, uint8_t byShip, int16_t X0, int16_t Y0, int16_t Facing0, uint8_t MoveType);
 
 // The explosion of a destroyed ship: centres the map on it, pauses, plays its
