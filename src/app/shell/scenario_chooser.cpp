@@ -161,18 +161,28 @@ void ScenarioChooser::subShowScenarioPreview() {
     const QListWidgetItem* item = lbxScenarioFileList->currentItem();
     if (!item) return;
     ScenarioRecord rec;
+    recio::ReadStatus read;
+    // A file that cannot be read previews as an empty scenario.
     if (const auto path = paths::safeJoin(g.sScenariosPath, item->text().toStdString()))
-        readScenarioFile(*path, rec);  // a file that cannot be read previews as an empty scenario
-    showPreview(rec);
+        read = readScenarioFile(*path, rec);
+    showPreview(rec, damageNote(item->text(), read));
 }
 
-void ScenarioChooser::showPreview(const ScenarioRecord& rec) {
+// For a damaged file, what the preview says instead of its contents; "" otherwise.
+QString ScenarioChooser::damageNote(const QString& name, const recio::ReadStatus& read) {
+    if (!read.damaged()) return {};
+    QString why = QString::fromStdString(recio::damageMessage("scenario file", name.toStdString(), read));
+    why[0] = why[0].toUpper();
+    return why + " It cannot be played.";
+}
+
+void ScenarioChooser::showPreview(const ScenarioRecord& rec, const QString& damage) {
     Game& g = env_.g;
     g.ScenarioData = rec;
 
     shipLines_.clear();
-    labScenarioName->setText(QString::fromStdString(g.ScenarioData.ScenarioName));
-    txtDescription->setPlainText(QString::fromStdString(g.ScenarioData.ScenarioDescription));
+    labScenarioName->setText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioName) : "DAMAGED FILE");
+    txtDescription->setPlainText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioDescription) : damage);
     for (int i = 0; i < 20; ++i) {
         const auto& s = g.ScenarioData.ShipSlots[i];
         if (s.ShipFileName == "NONE") continue;
@@ -239,8 +249,9 @@ void ScenarioChooser::onBrowse() {
     const std::filesystem::path folder =
         info.isAbsolute() ? std::filesystem::path(info.absolutePath().toStdU16String()) : g.sScenariosPath;
     ScenarioRecord rec;
-    if (const auto path = paths::safeJoin(folder, name.toStdString())) readScenarioFile(*path, rec);
-    showPreview(rec);
+    recio::ReadStatus read;
+    if (const auto path = paths::safeJoin(folder, name.toStdString())) read = readScenarioFile(*path, rec);
+    showPreview(rec, damageNote(name, read));
     g.sScenarioFileName = name.toStdString();
     g.sScenarioFolder = folder;
     finish(1);
