@@ -183,7 +183,7 @@ void ScenarioChooser::showPreview(const ScenarioRecord& rec, const QString& dama
     shipLines_.clear();
     labScenarioName->setText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioName) : "DAMAGED FILE");
     txtDescription->setPlainText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioDescription) : damage);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20 && damage.isEmpty(); ++i) {
         const auto& s = g.ScenarioData.ShipSlots[i];
         if (s.ShipFileName == "NONE") continue;
         shipLines_.push_back({QString::number(i + 1), QString::fromStdString(s.ShipFileName).left(22),
