@@ -15,6 +15,7 @@
 #include "builder_test_support.h"
 #include "files/ship_file.h"
 #include "shell_test_support.h"
+#include "support/record_cuts.h"
 
 namespace {
 
@@ -216,16 +217,27 @@ TEST_F(ShipBuilderTest, ABoxThatDoesNotConvertStopsTheSaveBeforeTheDialog) {
     EXPECT_TRUE(dialogs.fileRequests.empty());
 }
 
+// The extension in any case is the extension: a file keeps its own name.
 TEST_F(ShipBuilderTest, TheShipExtensionIsAddedUnlessTheNameEndsInIt) {
     fillEmptyBoxes();
     const struct { std::string typed, written; } cases[] = {
-        {"Corvette", "Corvette.shp"}, {"Frigate.shp", "Frigate.shp"}, {"Tug.SHP", "Tug.SHP.shp"}};
+        {"Corvette", "Corvette.shp"}, {"Frigate.shp", "Frigate.shp"}, {"Tug.SHP", "Tug.SHP"}, {"Barge.Shp", "Barge.Shp"},
+        {"Raft.shp.txt", "Raft.shp.txt.shp"}};
     for (const auto& c : cases) {
         dialogs.fileAnswers.push_back(qpath(shipFile(c.typed)));
         b.cmdSaveShip->click();
         EXPECT_TRUE(fs::exists(shipFile(c.written))) << c.written;
     }
+    EXPECT_FALSE(fs::exists(shipFile("Tug.SHP.shp")));
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // Saved again, the question is about the file itself, and it is replaced.
+    dialogs.fileAnswers = {qpath(shipFile("Tug.SHP"))};
+    dialogs.confirmAnswers = {true};
+    b.cmdSaveShip->click();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Tug.SHP already exists.\nDo you want to replace it?");
+    EXPECT_FALSE(fs::exists(shipFile("Tug.SHP.shp")));
 }
 
 TEST_F(ShipBuilderTest, ACancelledOrFailedSaveIsReportedAndWritesNothing) {
@@ -428,6 +440,36 @@ TEST_F(ShipBuilderTest, TheMenuOpensEachBuilderAndGetsTheScreenBack) {
 }  // namespace
 
 namespace {
+
+// Every shipped ship file cut inside its record is refused by name and the
+// screen keeps what it showed; the whole file loads.
+TEST_F(ShipBuilderTest, ADamagedShipFileIsNamedAndTheScreenKeepsWhatItShowed) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships")) {
+        const std::string name = e.path().filename().string();
+        ShipFileRecord rec;
+        ASSERT_TRUE(recio::readRecordFile(e.path(), rec));
+        for (size_t n : recordcuts::damagingCuts(rec)) {
+            copyShipped(data.path(), "Ships", name);
+            fs::resize_file(shipFile(name), n);
+            b.TextName->setText("As before");
+            dialogs.messages.clear();
+            dialogs.fileAnswers.push_back(qpath(shipFile(name)));
+            b.cmdLoadShip->click();
+            ASSERT_EQ(dialogs.messages.size(), 1u) << name << " " << n;
+            EXPECT_TRUE(dialogs.messages[0].startsWith("caught error: The ship file \"" + QString::fromStdString(name) +
+                                                       "\" is damaged: "))
+                << dialogs.messages[0].toStdString();
+            EXPECT_EQ(b.TextName->text(), "As before");
+        }
+        copyShipped(data.path(), "Ships", name);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(qpath(shipFile(name)));
+        b.cmdLoadShip->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << name;
+        EXPECT_EQ(b.TextName->text(), QString::fromStdString(rec.ClassName));
+    }
+}
 
 TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
     std::mt19937 rng(7);
