@@ -580,6 +580,65 @@ TEST_F(ShippedScenarioTest, EveryShippedScenarioLoadedAndSavedUnchangedGivesTheS
     EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
 }
 
+// Every shipped scenario, with odd stored values in the fields its controls
+// show, loaded and saved unchanged gives the same bytes.
+TEST_F(ShippedScenarioTest, OddStoredValuesOfEveryShippedScenarioSurviveLoadAndSave) {
+    const std::vector<std::pair<const char*, std::function<void(ScenarioRecord&)>>> odd = {
+        {"colours with the top byte set",
+         [](ScenarioRecord& r) {
+             r.SideColor[0] = -1;
+             r.SideColor[1] = INT32_MIN;
+             r.SideColor[2] = static_cast<int32_t>(0x7F123456u);
+         }},
+        {"features at their width's ends",
+         [](ScenarioRecord& r) {
+             for (int k = 0; k < 10; ++k) {
+                 auto& m = r.MapElementSlots[k];
+                 m.Xpos = k % 2 ? INT16_MAX : INT16_MIN;
+                 m.Ypos = k % 2 ? INT16_MIN : INT16_MAX;
+                 m.BlocksMovementFlag = m.BlocksWeaponsFlag = true;
+             }
+         }},
+        {"flags at their width's ends",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 r.ShipSlots[i].PrimaryFlag = r.ShipSlots[i].SideNumber ? 255 : 0;
+                 r.ShipSlots[i].EscapeFlag = r.ShipSlots[i].SideNumber ? INT16_MIN : 0;
+             }
+         }},
+        {"odd headings and empty slots' places",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 auto& s = r.ShipSlots[i];
+                 if (s.ShipFileName == "NONE") s.Facing = static_cast<uint8_t>(i % 2 ? 0 : 255);
+             }
+         }},
+        {"empty slots' sides and flags",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 auto& s = r.ShipSlots[i];
+                 if (s.ShipFileName == "NONE") s.SideNumber = static_cast<uint8_t>(i % 2 ? 255 : 0), s.UniqueFlag = 1;
+             }
+         }},
+    };
+    auto b = open();
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Scenarios")) {
+        ScenarioRecord shipped;
+        ASSERT_TRUE(readScenarioFile(e.path(), shipped));
+        for (const auto& [what, change] : odd) {
+            ScenarioRecord r = shipped;
+            change(r);
+            fs::remove(scenario("Odd.scn"));
+            ASSERT_TRUE(writeScenarioFile(scenario("Odd.scn"), r));
+            load(*b, "Odd.scn");
+            fs::remove(scenario("Copy.scn"));
+            ASSERT_TRUE(saveAs(*b, "Copy.scn")) << e.path().filename() << ", " << what;
+            EXPECT_EQ(fileBytes(scenario("Copy.scn")), fileBytes(scenario("Odd.scn"))) << e.path().filename() << ", " << what;
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
+}
+
 TEST_F(ShippedScenarioTest, OneEditedFieldChangesOnlyItsOwnBytes) {
     const auto original = fileBytes(scenario("Convoy to Meridian.scn"));
     ScenarioRecord r;

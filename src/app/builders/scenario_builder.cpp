@@ -287,6 +287,7 @@ void ScenarioBuilder::buildScreen() {
         connect(Text3[i], &QLineEdit::textChanged, this, [this, i] { onRowXChanged(i); });
         connect(Text4[i], &QLineEdit::textChanged, this, [this, i] { onRowYChanged(i); });
         connect(cmbSide[i], &QComboBox::activated, this, [this, i] {
+            kept_.forget(cmbSide[i]);
             onSideChanged(i);
             reportDamagedShips();
         });
@@ -411,13 +412,13 @@ void ScenarioBuilder::onRowYChanged(int row) {
 }
 
 // The builder has no control for the objective flags: they belong to the ship
-// LOAD put in the row, and a row without a side has none. A new class or side
-// drops them for good; names, position and heading keep them.
+// LOAD put in the row. A new class or side drops them for good; names,
+// position and heading keep them.
 void ScenarioBuilder::keepFlagsWithTheirShip(int row) {
     auto& slot = g_.ScenarioData.ShipSlots[row];
     const bool sameShip =
         cmbShipFileName[row]->currentText() == flagClass_[row] && cmbSide[row]->currentIndex() == flagSide_[row];
-    if (showing_ || (sameShip && slot.SideNumber != 0)) return;
+    if (showing_ || sameShip) return;
     slot.PrimaryFlag = 0;
     slot.UniqueFlag = 0;
     slot.EscapeFlag = 0;
@@ -698,7 +699,10 @@ void ScenarioBuilder::fillRecordFromScreen() {
         auto& s = r.ShipSlots[i];
         s.ShipFileName = text(cmbShipFileName[i], cmbShipFileName[i]->currentText());
         s.ShipName = text(ShipNameText[i], ShipNameText[i]->text());
-        s.SideNumber = static_cast<uint8_t>(std::max(0, cmbSide[i]->currentIndex()));
+        // A side the list does not hold is written back while the row still shows what LOAD showed for it.
+        const auto keptSide = kept_.code(cmbSide[i], cmbSide[i]->currentText());
+        s.SideNumber = keptSide ? static_cast<uint8_t>(*keptSide)
+                                : static_cast<uint8_t>(std::max(0, cmbSide[i]->currentIndex()));
         s.Xpos = num::satU8(2 * std::clamp(wholeOf(Text3[i]->text()), 0, 27));
         s.Ypos = num::satU8(std::clamp(wholeOf(Text4[i]->text()), 0, 66));
         s.Facing = num::satU8(wholeOf(cmbFacing[i]->currentText()));
@@ -759,6 +763,7 @@ void ScenarioBuilder::showScenario(bool refresh) {
         kept_.remember(ShipNameText[i], ShipNameText[i]->text(), s.ShipName);
         // A side the list does not hold leaves the row without a side.
         cmbSide[i]->setCurrentIndex(s.SideNumber <= 4 ? s.SideNumber : 0);
+        kept_.remember(cmbSide[i], cmbSide[i]->currentText(), uint32_t{s.SideNumber});
         onSideChanged(i);
         if (refresh) {
             subColorShipRow(i);
