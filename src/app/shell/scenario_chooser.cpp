@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "app/builders/builder_text.h"
 #include "app/common/colour.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_codes.h"
@@ -171,9 +172,7 @@ void ScenarioChooser::subShowScenarioPreview() {
 // For a damaged file, what the preview says instead of its contents; "" otherwise.
 QString ScenarioChooser::damageNote(const QString& name, const recio::ReadStatus& read) {
     if (!read.damaged()) return {};
-    QString why = QString::fromStdString(recio::damageMessage("scenario file", name.toStdString(), read));
-    why[0] = why[0].toUpper();
-    return why + " It cannot be played.";
+    return buildertext::damageSentence("scenario file", name, read) + " It cannot be played.";
 }
 
 void ScenarioChooser::showPreview(const ScenarioRecord& rec, const QString& damage) {
