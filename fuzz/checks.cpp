@@ -173,7 +173,20 @@ std::string shipFile(const uint8_t* data, size_t size) {
     if (!writeBytes(in, data, size)) return "cannot write the input file";
 
     ShipFileRecord read;
-    if (!recio::readRecordFile(in, read)) return "the ship file could not be read";
+    const recio::ReadStatus st = recio::readRecordFile(in, read);
+    if (st.damaged()) {
+        // A file that ends inside its record is refused, never set up as a crippled ship.
+        Game g;
+        g.SetProgramFolder(root);
+        std::string name = "Fuzzed";
+        try {
+            g.Ships[0].SetupShip(0, name, 0, 0, 20, 24, 4);
+        } catch (const std::runtime_error&) {
+            return {};
+        }
+        return "a damaged ship file was set up";
+    }
+    if (!st) return "the ship file could not be read";
     std::string error;
     const fs::path out = freshPath(root / "Ships" / "Written.shp");
     if (!recio::writeRecordFile(out, read, &error)) return "the ship record read cannot be written: " + error;
@@ -200,7 +213,9 @@ std::string scenarioFile(const uint8_t* data, size_t size) {
     if (!writeBytes(in, data, size)) return "cannot write the input file";
 
     ScenarioRecord read;
-    if (!readScenarioFile(in, read)) return "the scenario file could not be read";
+    const recio::ReadStatus st = readScenarioFile(in, read);
+    if (st.damaged()) return {};  // refused as damaged
+    if (!st) return "the scenario file could not be read";
     std::string error;
     const fs::path out = freshPath(root / "Scenarios" / "Written.scn");
     if (!writeScenarioFile(out, read, &error)) return "the scenario record read cannot be written: " + error;

@@ -12,6 +12,7 @@
 #include "files/scenario_file.h"
 #include "files/ship_file.h"
 #include "shell_test_support.h"
+#include "support/record_cuts.h"
 
 namespace {
 
@@ -622,6 +623,65 @@ TEST_F(ShippedScenarioTest, EveryShippedScenarioLoadedAndSavedUnchangedGivesTheS
     EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
 }
 
+// Every shipped scenario, with odd stored values in the fields its controls
+// show, loaded and saved unchanged gives the same bytes.
+TEST_F(ShippedScenarioTest, OddStoredValuesOfEveryShippedScenarioSurviveLoadAndSave) {
+    const std::vector<std::pair<const char*, std::function<void(ScenarioRecord&)>>> odd = {
+        {"colours with the top byte set",
+         [](ScenarioRecord& r) {
+             r.SideColor[0] = -1;
+             r.SideColor[1] = INT32_MIN;
+             r.SideColor[2] = static_cast<int32_t>(0x7F123456u);
+         }},
+        {"features at their width's ends",
+         [](ScenarioRecord& r) {
+             for (int k = 0; k < 10; ++k) {
+                 auto& m = r.MapElementSlots[k];
+                 m.Xpos = k % 2 ? INT16_MAX : INT16_MIN;
+                 m.Ypos = k % 2 ? INT16_MIN : INT16_MAX;
+                 m.BlocksMovementFlag = m.BlocksWeaponsFlag = true;
+             }
+         }},
+        {"flags at their width's ends",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 r.ShipSlots[i].PrimaryFlag = r.ShipSlots[i].SideNumber ? 255 : 0;
+                 r.ShipSlots[i].EscapeFlag = r.ShipSlots[i].SideNumber ? INT16_MIN : 0;
+             }
+         }},
+        {"odd headings and empty slots' places",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 auto& s = r.ShipSlots[i];
+                 if (s.ShipFileName == "NONE") s.Facing = static_cast<uint8_t>(i % 2 ? 0 : 255);
+             }
+         }},
+        {"empty slots' sides and flags",
+         [](ScenarioRecord& r) {
+             for (int i = 0; i < 20; ++i) {
+                 auto& s = r.ShipSlots[i];
+                 if (s.ShipFileName == "NONE") s.SideNumber = static_cast<uint8_t>(i % 2 ? 255 : 0), s.UniqueFlag = 1;
+             }
+         }},
+    };
+    auto b = open();
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Scenarios")) {
+        ScenarioRecord shipped;
+        ASSERT_TRUE(readScenarioFile(e.path(), shipped));
+        for (const auto& [what, change] : odd) {
+            ScenarioRecord r = shipped;
+            change(r);
+            fs::remove(scenario("Odd.scn"));
+            ASSERT_TRUE(writeScenarioFile(scenario("Odd.scn"), r));
+            load(*b, "Odd.scn");
+            fs::remove(scenario("Copy.scn"));
+            ASSERT_TRUE(saveAs(*b, "Copy.scn")) << e.path().filename() << ", " << what;
+            EXPECT_EQ(fileBytes(scenario("Copy.scn")), fileBytes(scenario("Odd.scn"))) << e.path().filename() << ", " << what;
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
+}
+
 TEST_F(ShippedScenarioTest, OneEditedFieldChangesOnlyItsOwnBytes) {
     const auto original = fileBytes(scenario("Convoy to Meridian.scn"));
     ScenarioRecord r;
@@ -652,32 +712,59 @@ TEST_F(ShippedScenarioTest, OneEditedFieldChangesOnlyItsOwnBytes) {
     }
 }
 
-TEST_F(ScenarioBuilderTest, ObjectiveFlagsStayAsLoadedUntilTheSlotLosesItsSide) {
+// The objective flags belong to the ship LOAD put in a row: a new class or side
+// drops them for good, other changes keep them; other rows keep theirs.
+TEST_F(ScenarioBuilderTest, ObjectiveFlagsFollowTheShipLoadedInTheirRow) {
     shipClass("Alpha", 1, 1);
+    shipClass("Raider", 2, 2);
     ScenarioRecord r;
     for (auto& s : r.ShipSlots) s.ShipFileName = "NONE", s.Facing = 1;
-    for (int i = 0; i < 3; ++i) r.ShipSlots[i] = {"Alpha", "S", uint8_t(1 + i % 2), uint8_t(4 * i), 0, 1, "C", 0, 0, 0};
+    for (int i = 0; i < 4; ++i) r.ShipSlots[i] = {"Alpha", "S", uint8_t(1 + i % 2), uint8_t(4 * i), 0, 1, "C", 0, 0, 0};
     r.ShipSlots[0].PrimaryFlag = 1;
     r.ShipSlots[1].UniqueFlag = 1;
-    r.ShipSlots[2].EscapeFlag = 1;
     r.ShipSlots[2].PrimaryFlag = 7;  // not 1, so no flag in play, but kept
+    r.ShipSlots[2].UniqueFlag = 1;
+    r.ShipSlots[2].EscapeFlag = 1;  // row 3: an escaping convoy ship
+    r.ShipSlots[3].EscapeFlag = 1;
     ASSERT_TRUE(writeScenarioFile(data.path() / "Scenarios" / "flags.scn", r));
 
     auto b = open();
+    const struct { const char* change; std::function<void()> act; bool kept; } cases[] = {
+        {"nothing", [] {}, true},
+        {"ship name", [&] { b->ShipNameText[2]->setText("Renamed"); }, true},
+        {"captain", [&] { b->CaptNameText[2]->setText("Other"); }, true},
+        {"position", [&] { b->Text3[2]->setText("5"), b->Text4[2]->setText("7"); }, true},
+        {"heading", [&] { choose(b->cmbFacing[2], "4"); }, true},
+        {"class", [&] { choose(b->cmbShipFileName[2], "Raider"); }, false},
+        {"side", [&] { choose(b->cmbSide[2], "2"); }, false},
+        {"class and side", [&] { choose(b->cmbShipFileName[2], "Raider"), choose(b->cmbSide[2], "2"); }, false},
+        {"class and back", [&] { choose(b->cmbShipFileName[2], "Raider"), choose(b->cmbShipFileName[2], "Alpha"); }, false},
+        {"side and back", [&] { choose(b->cmbSide[2], "3"), choose(b->cmbSide[2], "1"); }, false},
+        {"no side and back", [&] { choose(b->cmbSide[2], "0"), choose(b->cmbSide[2], "1"); }, false},
+        {"class typed", [&] { b->cmbShipFileName[2]->setEditText("Raider"); }, false},
+    };
+    for (const auto& c : cases) {
+        dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "flags.scn"));
+        b->cmdLoad->click();
+        c.act();
+        fs::remove(data.path() / "Scenarios" / "out.scn");
+        ASSERT_TRUE(saveAs(*b, "out.scn")) << c.change;
+        ScenarioRecord back;
+        ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "out.scn", back));
+        const auto& row3 = back.ShipSlots[2];
+        EXPECT_EQ(int(row3.PrimaryFlag), c.kept ? 7 : 0) << c.change;
+        EXPECT_EQ(int(row3.UniqueFlag), c.kept ? 1 : 0) << c.change;
+        EXPECT_EQ(int(row3.EscapeFlag), c.kept ? 1 : 0) << c.change;
+        EXPECT_EQ(int(back.ShipSlots[0].PrimaryFlag), 1) << c.change;
+        EXPECT_EQ(int(back.ShipSlots[1].UniqueFlag), 1) << c.change;
+        EXPECT_EQ(int(back.ShipSlots[3].EscapeFlag), 1) << c.change;
+    }
+    // Unchanged, the file is saved as it was.
     dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "flags.scn"));
     b->cmdLoad->click();
     ASSERT_TRUE(saveAs(*b, "kept.scn"));
     EXPECT_EQ(fileBytes(data.path() / "Scenarios" / "kept.scn"), fileBytes(data.path() / "Scenarios" / "flags.scn"));
-    ScenarioRecord back;
-
-    // Row 2 loses its side: its flags go, and choosing a side again does not bring them back.
-    choose(b->cmbSide[1], "0");
-    choose(b->cmbSide[1], "2");
-    ASSERT_TRUE(saveAs(*b, "lost.scn"));
-    ASSERT_TRUE(readScenarioFile(data.path() / "Scenarios" / "lost.scn", back));
-    EXPECT_EQ(back.ShipSlots[1].UniqueFlag, 0);
-    EXPECT_EQ(back.ShipSlots[0].PrimaryFlag, 1);
-    EXPECT_EQ(back.ShipSlots[2].EscapeFlag, 1);
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
 
     // CLEAR starts without objectives, even from an empty scenario that has some.
     ScenarioRecord blank = r;
@@ -690,6 +777,59 @@ TEST_F(ScenarioBuilderTest, ObjectiveFlagsStayAsLoadedUntilTheSlotLosesItsSide) 
     g.ScenarioData = r;
     auto fresh = open();
     for (const auto& s : g.ScenarioData.ShipSlots) EXPECT_TRUE(!s.PrimaryFlag && !s.UniqueFlag && !s.EscapeFlag);
+}
+
+// A damaged scenario file is named and the screen keeps what it showed; so is a
+// damaged empty scenario (CLEAR uses its own) and a damaged ship file (factors 0, said once).
+TEST_F(ScenarioBuilderTest, DamagedFilesAreNamedAndChangeNothingOnTheScreen) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships"))
+        copyShipped(data.path(), "Ships", e.path().filename().string());
+    auto b = open();
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Scenarios")) {
+        const std::string name = e.path().filename().string();
+        ScenarioRecord rec;
+        ASSERT_TRUE(readScenarioFile(e.path(), rec));
+        for (size_t n : recordcuts::damagingCuts(rec)) {
+            copyShipped(data.path(), "Scenarios", name);
+            fs::resize_file(data.path() / "Scenarios" / name, n);
+            b->txtScenName->setText("As before");
+            const auto before = recio::toBytes(g.ScenarioData);
+            dialogs.messages.clear();
+            dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / name));
+            b->cmdLoad->click();
+            ASSERT_EQ(dialogs.messages.size(), 1u) << name << " " << n;
+            EXPECT_TRUE(dialogs.messages[0].startsWith("The scenario file \"" + QString::fromStdString(name) +
+                                                       "\" is damaged: "))
+                << dialogs.messages[0].toStdString();
+            EXPECT_EQ(b->txtScenName->text(), "As before");
+            EXPECT_EQ(recio::toBytes(g.ScenarioData), before);
+        }
+        copyShipped(data.path(), "Scenarios", name);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / name));
+        b->cmdLoad->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << name;
+        EXPECT_EQ(b->txtScenName->text(), QString::fromStdString(rec.ScenarioName));
+    }
+
+    std::ofstream(data.path() / "System" / "Blank.scn", std::ios::binary) << std::string("\x09\x00Bl", 4);
+    dialogs.messages.clear();
+    dialogs.confirmAnswers = {true};
+    b->cmdClear->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The empty scenario file \"Blank.scn\" is damaged: "));
+    EXPECT_EQ(b->cmbShipFileName[0]->currentText(), "NONE");
+
+    fs::resize_file(data.path() / "Ships" / "Vorthan Fang.shp", 100);
+    dialogs.messages.clear();
+    choose(b->cmbSide[0], "1");
+    choose(b->cmbShipFileName[0], "Vorthan Fang");
+    choose(b->cmbSide[0], "2");
+    ASSERT_EQ(dialogs.messages.size(), 1u);  // met three times, said once
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The ship file \"Vorthan Fang.shp\" is damaged: it ends after 100 bytes"))
+        << dialogs.messages[0].toStdString();
+    EXPECT_EQ(b->txbWDF[0]->text(), "0.0");
 }
 
 TEST_F(ScenarioBuilderTest, EntriesAddedForOneFileAreGoneAfterTheNextLoadOrClear) {
@@ -771,6 +911,21 @@ TEST_F(ScenarioBuilderTest, SaveAddsTheScenarioExtensionAndAsksAboutThatFile) {
               std::make_pair(QString("My Battle.scn already exists.\nDo you want to replace it?"), QString("Korvan")));
     EXPECT_EQ(dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(fileBytes(folder / "My Battle.scn"), before);
+
+    // The extension in any case is the extension: DUEL.SCN is saved as itself, asking about itself.
+    std::ofstream(folder / "DUEL.SCN") << "old";
+    for (const char* name : {"DUEL.SCN", "Duel.Scn"}) {
+        dialogs.confirmsAsked.clear();
+        dialogs.fileAnswers = {qpath(folder / name)};
+        dialogs.confirmAnswers = {true};
+        b->cmdSave->click();
+        EXPECT_GT(fs::file_size(folder / name), 3u) << name;
+        ASSERT_EQ(dialogs.confirmsAsked.size(), name[1] == 'U' ? 1u : 0u) << name;
+    }
+    EXPECT_EQ(dialogs.confirmsAsked.size(), 0u);
+    EXPECT_FALSE(fs::exists(folder / "DUEL.SCN.scn"));
+    EXPECT_FALSE(fs::exists(folder / "Duel.Scn.scn"));
+    dialogs.confirmAnswers.clear();
 
     // Names are used as chosen: "foo.scn" is not replaced by a save as "Foo.scn".
     std::ofstream(folder / "foo.scn") << "keep";

@@ -187,11 +187,15 @@ TEST_F(ChooserTest, EscCancelsOnlyWhenNoControlHasTheFocus) {
     EXPECT_EQ(clicks(), 1);  // the first preview only: Esc makes no click
 }
 
-TEST_F(ChooserTest, AGarbledFilePreviewsWhatItHolds) {
+TEST_F(ChooserTest, ADamagedFilePreviewsAsDamaged) {
     std::ofstream(data.path() / "Scenarios" / "short.scn", std::ios::binary) << std::string("\x05\x00Hel", 5);
     ScenarioChooser c(env);
-    EXPECT_EQ(g.ScenarioData.ScenarioName, "Hel");
-    EXPECT_TRUE(c.shipTable().size() == 20u);  // every empty slot is a class "" line
+    EXPECT_EQ(c.labScenarioName->text(), "DAMAGED FILE");
+    EXPECT_EQ(c.txtDescription->toPlainText(),
+              "The scenario file \"short.scn\" is damaged: it ends after 5 bytes, inside its record, which needs at "
+              "least 7 bytes. It cannot be played.");
+    EXPECT_TRUE(c.shipTable().empty());
+    EXPECT_EQ(g.ScenarioData.ScenarioName, "");
 }
 
 }  // namespace

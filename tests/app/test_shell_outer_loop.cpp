@@ -2,6 +2,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fstream>
 
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
@@ -90,6 +93,25 @@ TEST_F(OuterLoopTest, StartUpPreparesTheProcess) {
     EXPECT_NEAR(cap.center().x(), g.iScreenWidthPx / 2, 1);
     EXPECT_NEAR(cap.center().y(), g.iScreenHeightPx / 2, 1);
     EXPECT_EQ(start.background().labLoading->text(), "LOADING...");
+}
+
+// Temporary files that saves killed in an earlier run left in the data folders
+// go at start-up; nothing else does.
+TEST_F(OuterLoopTest, StartUpRemovesTheTemporaryFilesOfKilledSaves) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".korvan." + std::to_string(gone) + ".0.tmp";
+    for (const char* sub : {"Ships", "Scenarios", "Strategies", "System"})
+        for (const std::string& name : {stale, std::string("keep.tmp")})
+            std::ofstream(data.path() / sub / name) << "x";
+    StartForm start(env, sequence);
+    start.Load(QString::fromStdString(data.path().string()));
+    for (const char* sub : {"Ships", "Scenarios", "Strategies", "System"}) {
+        EXPECT_FALSE(std::filesystem::exists(data.path() / sub / stale)) << sub;
+        EXPECT_TRUE(std::filesystem::exists(data.path() / sub / "keep.tmp")) << sub;
+    }
 }
 
 TEST_F(OuterLoopTest, APlayPassRunsFromTheMenuToTheEndScreenAndBack) {

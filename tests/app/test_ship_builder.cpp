@@ -15,6 +15,7 @@
 #include "builder_test_support.h"
 #include "files/ship_file.h"
 #include "shell_test_support.h"
+#include "support/record_cuts.h"
 
 namespace {
 
@@ -216,16 +217,27 @@ TEST_F(ShipBuilderTest, ABoxThatDoesNotConvertStopsTheSaveBeforeTheDialog) {
     EXPECT_TRUE(dialogs.fileRequests.empty());
 }
 
+// The extension in any case is the extension: a file keeps its own name.
 TEST_F(ShipBuilderTest, TheShipExtensionIsAddedUnlessTheNameEndsInIt) {
     fillEmptyBoxes();
     const struct { std::string typed, written; } cases[] = {
-        {"Corvette", "Corvette.shp"}, {"Frigate.shp", "Frigate.shp"}, {"Tug.SHP", "Tug.SHP.shp"}};
+        {"Corvette", "Corvette.shp"}, {"Frigate.shp", "Frigate.shp"}, {"Tug.SHP", "Tug.SHP"}, {"Barge.Shp", "Barge.Shp"},
+        {"Raft.shp.txt", "Raft.shp.txt.shp"}};
     for (const auto& c : cases) {
         dialogs.fileAnswers.push_back(qpath(shipFile(c.typed)));
         b.cmdSaveShip->click();
         EXPECT_TRUE(fs::exists(shipFile(c.written))) << c.written;
     }
+    EXPECT_FALSE(fs::exists(shipFile("Tug.SHP.shp")));
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // Saved again, the question is about the file itself, and it is replaced.
+    dialogs.fileAnswers = {qpath(shipFile("Tug.SHP"))};
+    dialogs.confirmAnswers = {true};
+    b.cmdSaveShip->click();
+    ASSERT_EQ(dialogs.confirmsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.confirmsAsked[0].first, "Tug.SHP already exists.\nDo you want to replace it?");
+    EXPECT_FALSE(fs::exists(shipFile("Tug.SHP.shp")));
 }
 
 TEST_F(ShipBuilderTest, ACancelledOrFailedSaveIsReportedAndWritesNothing) {
@@ -461,6 +473,36 @@ TEST_F(ShipBuilderTest, TheMenuOpensEachBuilderAndGetsTheScreenBack) {
 
 namespace {
 
+// Every shipped ship file cut inside its record is refused by name and the
+// screen keeps what it showed; the whole file loads.
+TEST_F(ShipBuilderTest, ADamagedShipFileIsNamedAndTheScreenKeepsWhatItShowed) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships")) {
+        const std::string name = e.path().filename().string();
+        ShipFileRecord rec;
+        ASSERT_TRUE(recio::readRecordFile(e.path(), rec));
+        for (size_t n : recordcuts::damagingCuts(rec)) {
+            copyShipped(data.path(), "Ships", name);
+            fs::resize_file(shipFile(name), n);
+            b.TextName->setText("As before");
+            dialogs.messages.clear();
+            dialogs.fileAnswers.push_back(qpath(shipFile(name)));
+            b.cmdLoadShip->click();
+            ASSERT_EQ(dialogs.messages.size(), 1u) << name << " " << n;
+            EXPECT_TRUE(dialogs.messages[0].startsWith("caught error: The ship file \"" + QString::fromStdString(name) +
+                                                       "\" is damaged: "))
+                << dialogs.messages[0].toStdString();
+            EXPECT_EQ(b.TextName->text(), "As before");
+        }
+        copyShipped(data.path(), "Ships", name);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(qpath(shipFile(name)));
+        b.cmdLoadShip->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << name;
+        EXPECT_EQ(b.TextName->text(), QString::fromStdString(rec.ClassName));
+    }
+}
+
 TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
     std::mt19937 rng(7);
     std::vector<std::string> images = {"", std::string{'\x05', '\0', 'a', 'b'}, std::string(218, '\xFF')};
@@ -516,6 +558,93 @@ TEST_F(ShipBuilderTest, EveryShippedShipLoadedAndSavedUnchangedGivesTheSameBytes
     }
     EXPECT_GE(ships, 10);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Sets every field a control shows to one end of its width: the mount rows'
+// hidden index 16 and the reserved strings, which no control shows, stay as they are.
+struct WidthEnds {
+    bool high;
+    void u8(uint8_t& v) { v = high ? 255 : 0; }
+    void i16(int16_t& v) { v = high ? INT16_MAX : INT16_MIN; }
+    void i32(int32_t& v) { v = high ? INT32_MAX : INT32_MIN; }
+    void f32(float& v) { v = high ? std::bit_cast<float>(0x7FC12345u) : -0.0f; }
+    void boolean(bool& v) { v = true; }
+    void colour(int32_t& v) { v = high ? -1 : INT32_MIN; }  // top byte set
+    void str(std::string&) {}
+    template <class T, size_t N> void u8arr(T (&a)[N]) {
+        for (size_t i = 0; i + 1 < N; ++i) u8(a[i]);
+    }
+};
+
+// Every shipped ship, with odd stored values in every field a control shows,
+// loaded and saved unchanged gives the same bytes.
+TEST_F(ShipBuilderTest, OddStoredValuesOfEveryShippedShipSurviveLoadAndSave) {
+    if (!haveShippedData()) GTEST_SKIP() << "no generated data";
+    const std::vector<std::pair<const char*, std::function<void(ShipFileRecord&)>>> odd = {
+        {"low ends", [](ShipFileRecord& r) { WidthEnds v{false}; describe(v, r); }},
+        {"high ends", [](ShipFileRecord& r) { WidthEnds v{true}; describe(v, r); }},
+        {"codes, arcs and colours",
+         [](ShipFileRecord& r) {
+             r.DamageChart = 27;
+             r.StressChart1 = 160;
+             r.StressChart2 = 96;
+             r.BeamType1.FiringChart = 26;
+             r.TorpType2.FiringChart = 200;
+             for (int i = 0; i < 16; ++i) {
+                 r.BeamArc[i] = static_cast<uint8_t>(16 * (i + 1) + i);  // bits the four boxes do not show
+                 r.TorpArc[i] = static_cast<uint8_t>(0x80 | i);
+                 r.BeamMountType[i] = static_cast<uint8_t>(i * 17);
+                 r.TorpMountType[i] = static_cast<uint8_t>(255 - i);
+             }
+             r.BeamColor = static_cast<int32_t>(0x7F0000FFu);
+             r.TorpColor = static_cast<int32_t>(0x8000FFFFu);
+         }},
+    };
+    for (const auto& e : fs::directory_iterator(shippedFolder() / "Ships")) {
+        ShipFileRecord shipped;
+        ASSERT_TRUE(recio::readRecordFile(e.path(), shipped));
+        for (const auto& [what, change] : odd) {
+            ShipFileRecord r = shipped;
+            change(r);
+            if (fs::exists(shipFile("Odd.shp"))) fs::remove(shipFile("Odd.shp"));  // a save never shortens a file
+            ASSERT_TRUE(recio::writeRecordFile(shipFile("Odd.shp"), r));
+            dialogs.fileAnswers.push_back(qpath(shipFile("Odd.shp")));
+            b.cmdLoadShip->click();
+            if (fs::exists(shipFile("Copy.shp"))) fs::remove(shipFile("Copy.shp"));
+            dialogs.fileAnswers.push_back(qpath(shipFile("Copy")));
+            b.cmdSaveShip->click();
+            const auto changed = differences(fileBytes(shipFile("Odd.shp")), fileBytes(shipFile("Copy.shp")));
+            EXPECT_TRUE(changed.empty()) << e.path().filename() << ", " << what << ": first change at byte "
+                                         << (changed.empty() ? 0 : changed[0]) << " of " << changed.size();
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].toStdString());
+}
+
+// A mount row whose four arc boxes were not touched writes back the byte read;
+// touching a box (even back to what it showed) writes what the boxes show.
+TEST_F(ShipBuilderTest, AnUntouchedArcRowKeepsItsStoredByteATouchedOneWritesItsBoxes) {
+    ShipFileRecord r;
+    for (int i = 0; i < 4; ++i) r.BeamArc[i] = r.TorpArc[i] = 0x32;  // forward, port and a bit the boxes do not show
+    ASSERT_TRUE(recio::writeRecordFile(shipFile("Arcs.shp"), r));
+    dialogs.fileAnswers.push_back(qpath(shipFile("Arcs.shp")));
+    b.cmdLoadShip->click();
+    EXPECT_TRUE(b.CheckForwardArc[0]->isChecked());
+    const struct { QCheckBox* box; int clicks; uint8_t beam[4], torp[4]; } cases[] = {
+        {nullptr, 0, {0x32, 0x32, 0x32, 0x32}, {0x32, 0x32, 0x32, 0x32}},
+        {b.CheckAftArc[1], 1, {0x32, 0x0A, 0x32, 0x32}, {0x32, 0x32, 0x32, 0x32}},
+        {b.CheckTorpPortArc[2], 2, {0x32, 0x0A, 0x32, 0x32}, {0x32, 0x32, 0x02, 0x32}},
+        {b.CheckStarbArc[3], 2, {0x32, 0x0A, 0x32, 0x02}, {0x32, 0x32, 0x02, 0x32}},
+    };
+    for (const auto& c : cases) {
+        for (int k = 0; k < c.clicks; ++k) QTest::mouseClick(c.box, Qt::LeftButton);
+        const auto saved = saveAs("ArcsOut");
+        ASSERT_TRUE(saved);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(int(saved->BeamArc[i]), int(c.beam[i])) << "beam row " << i;
+            EXPECT_EQ(int(saved->TorpArc[i]), int(c.torp[i])) << "tube row " << i;
+        }
+    }
 }
 
 TEST_F(ShipBuilderTest, OneEditedFieldChangesOnlyItsOwnBytes) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,4 +240,77 @@ TEST(RecordReader, ReadsNoMoreThanTheLargestRecordOfAHugeFile) {
     ASSERT_TRUE(readScenarioFile(p, back));
     EXPECT_EQ(recio::toBytes(back), recio::toBytes(rec));
     EXPECT_EQ(recio::maxRecordSize<ShipFileRecord>(), 218u + 26u * 65535u);
+}
+
+namespace {
+
+// Saves `image` over `p` in a child that the file-size limit kills in the middle
+// of writing its temporary file, as a power cut or kill -9 would.
+void killedSave(const fs::path& p, const Bytes& image) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        recio::writeOverFile(p, image);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed midway";
+}
+
+}  // namespace
+
+TEST(RecordWriter, AKilledSaveLeavesTheTargetAndItsTemporaryFileGoesAtTheNextReadOrSave) {
+    TempDataFolder tmp;
+    const fs::path folder = tmp.path() / "Ships";
+    const fs::path p = folder / "Secret.shp";
+    const Bytes old = recio::toBytes(ShipFileRecord{});
+    writeRaw(p, old);
+    ::chmod(p.c_str(), 0600);
+    // Not ours, or not stale: a running process's temporary file, other names.
+    const std::vector<std::string> others = {".korvan.1.0.tmp", ".korvan.x.0.tmp", ".Secret.shp.99999999.0.tmp",
+                                             "korvan.99999999.0.tmp", "Notes.txt"};
+    for (const auto& n : others) writeRaw(folder / n, {1});
+
+    // Each save into the folder clears what the killed one before it left: they do not pile up.
+    for (int k = 0; k < 3; ++k) killedSave(p, pattern(64 * 1024, k));
+    EXPECT_EQ(contents(p), old);
+    std::vector<std::string> left;
+    for (const auto& n : entries(folder))
+        if (n.rfind(".korvan.", 0) == 0 && n != others[0] && n != others[1]) left.push_back(n);
+    ASSERT_EQ(left.size(), 1u);
+    // The new content was never readable by others, even half written.
+    for (const auto& n : left) EXPECT_EQ(modeOf(folder / n), 0600u) << n;
+    EXPECT_LE(left[0].size(), 40u);
+
+    ShipFileRecord rec;
+    ASSERT_TRUE(recio::readRecordFile(p, rec));  // reading the folder clears it
+    std::vector<std::string> want = others;
+    want.push_back("Secret.shp");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(folder), want);
+
+    killedSave(p, pattern(64 * 1024, 3));
+    std::string error;
+    ASSERT_TRUE(recio::writeOverFile(folder / "Other.shp", old, &error)) << error;  // so does saving into it
+    want.push_back("Other.shp");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(folder), want);
+    EXPECT_EQ(recio::removeStaleTemporaries(folder), 0);
+}
+
+TEST(RecordWriter, ANameOfTheLongestLengthTheFileSystemTakesIsSavedAndReplaced) {
+    TempDataFolder tmp;
+    const std::string name = std::string(251, 'n') + ".shp";
+    const fs::path p = tmp.path() / "Ships" / name;
+    std::string error;
+    ASSERT_TRUE(recio::writeOverFile(p, pattern(300, 1), &error)) << error;
+    ASSERT_TRUE(recio::writeOverFile(p, recio::toBytes(ShipFileRecord{}), &error)) << error;
+    Bytes want = recio::toBytes(ShipFileRecord{});
+    const Bytes first = pattern(300, 1);
+    want.insert(want.end(), first.begin() + static_cast<std::ptrdiff_t>(want.size()), first.end());
+    EXPECT_EQ(contents(p), want);
+    EXPECT_EQ(entries(tmp.path() / "Ships"), std::vector<std::string>{name});
 }

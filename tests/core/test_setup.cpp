@@ -192,17 +192,17 @@ TEST_F(SetupFixture, MissingStrategyFileOrFolderGivesADefinedRecordAndCreatesNot
     EXPECT_FALSE(std::filesystem::exists(data.path() / "Strategies"));
 }
 
-TEST_F(SetupFixture, ShortStrategyFileKeepsTheDefaultBehindItsEnd) {
+TEST_F(SetupFixture, AShortStrategyFileGivesTheDefaultStrategyAndIsNamedOnce) {
     const std::vector<uint8_t> bytes = {4, 8, 1, 2};
     ASSERT_TRUE(recio::writeOverFile(data.path() / "Strategies" / "default.str", bytes));
     g.Strategies[0].FavShield[5] = 3;
     ASSERT_EQ(setUp(TwoSides()), SetupResult::Ready);
-    EXPECT_EQ(g.Strategies[0].InitMoveLower, 4);
-    EXPECT_EQ(g.Strategies[0].InitMoveUpper, 8);
-    EXPECT_EQ(g.Strategies[0].FavShield[1], 2);
-    EXPECT_EQ(g.Strategies[0].FavShield[5], modAI_Strategy::fnDefaultStrategy().FavShield[5]);
-    EXPECT_EQ(g.Strategies[0].FavActions[3], modAI_Strategy::fnDefaultStrategy().FavActions[3]);
-    EXPECT_EQ(g.Strategies[0].FinalRndMult, 20);
+    StrategyRecord want = modAI_Strategy::fnDefaultStrategy();
+    modMainModule::subSetDefaultStrategyWeights(want);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(recio::toBytes(g.Strategies[i]), recio::toBytes(want)) << i;
+    ASSERT_EQ(screens.messages.size(), 1u);  // two ships read it; it is named once
+    EXPECT_NE(screens.messages[0].find("\"default.str\" is damaged: it ends after 4 bytes"), std::string::npos)
+        << screens.messages[0];
 }
 
 TEST_F(SetupFixture, BrokenScenariosAreRefusedWithAMessageAndChangeNothing) {
@@ -268,8 +268,12 @@ TEST_F(SetupFixture, MissingShipFileWithoutPlaceholderIsRefusedWithNoShipLeft) {
     auto r = TwoSides();
     r.ShipSlots[1].ShipFileName = "Ghost";
     EXPECT_EQ(setUp(r), SetupResult::ReturnToMenu);
-    ASSERT_EQ(screens.messages.size(), 2u);  // the missing ship, then the refusal
-    EXPECT_EQ(screens.messages[1].rfind("This scenario cannot be played: ", 0), 0u);
+    ASSERT_EQ(screens.messages.size(), 1u);  // no placeholder is promised before the refusal
+    EXPECT_EQ(screens.messages[0].rfind("This scenario cannot be played: the ship file \"Ghost.shp\" is missing, and "
+                                        "so is the placeholder ship file",
+                                        0),
+              0u)
+        << screens.messages[0];
     EXPECT_EQ(g.byNumShips, 0);
     EXPECT_EQ(g.Ships[0].ShipName, "");
 }

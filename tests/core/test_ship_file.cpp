@@ -269,11 +269,35 @@ TEST(ShipFileRead, GarbledFilesReadWithoutFault) {
         (void)readExact<StrategyRecord>(b);
     }
 
-    // An empty file on disk reads as an all-zero record.
+    // On disk, a file that ends inside its record is damaged and leaves the record as it was.
     TempDataFolder tmp;
     const auto p = tmp.path() / "Ships" / "Empty.shp";
     writeRaw(p, {});
     ShipFileRecord rec = sampleShip();
-    ASSERT_TRUE(recio::readRecordFile(p, rec));
-    EXPECT_EQ(recio::toBytes(rec), recio::toBytes(ShipFileRecord{}));
+    const recio::ReadStatus st = recio::readRecordFile(p, rec);
+    EXPECT_TRUE(st.damaged());
+    EXPECT_EQ(st.have, 0u);
+    EXPECT_EQ(st.need, 2u);
+    EXPECT_EQ(recio::toBytes(rec), recio::toBytes(sampleShip()));
+}
+
+// Where a file ends decides what its record needs up to that point.
+TEST(ShipFileRead, ADamagedFileSaysWhatItHasAndWhatItsRecordNeeds) {
+    const Bytes full = recio::toBytes(sampleShip());  // "Cruiser" first
+    const struct { size_t cut; size_t need; } table[] = {
+        {0, 2}, {1, 2}, {2, 9}, {5, 9}, {full.size() - 1, full.size()}};
+    for (const auto& c : table) {
+        ShipFileRecord rec;
+        const recio::ReadStatus st = recio::readRecord(slice(full, 0, c.cut), rec);
+        EXPECT_TRUE(st.damaged()) << c.cut;
+        EXPECT_EQ(st.have, c.cut);
+        EXPECT_EQ(st.need, c.need) << c.cut;
+    }
+    EXPECT_EQ(recio::damageMessage("ship file", "Cruiser.shp", {recio::ReadStatus::Kind::Damaged, 5, 9}),
+              "the ship file \"Cruiser.shp\" is damaged: it ends after 5 bytes, inside its record, which needs at least 9 bytes.");
+    ShipFileRecord rec;
+    EXPECT_TRUE(bool(recio::readRecord(full, rec)));
+    Bytes longer = full;
+    longer.push_back(7);
+    EXPECT_TRUE(bool(recio::readRecord(longer, rec)));
 }

@@ -260,6 +260,7 @@ TEST(SetupShip, AMissingFileLoadsThePlaceholder) {
     EXPECT_LE(s.CrewEfficiency, 46);
 }
 
+// Without the placeholder nothing is promised: the error says what is missing.
 TEST(SetupShip, WithoutThePlaceholderTheSetupFailsWithAClearError) {
     SetupGame t;
     std::string file = "Ghost";
@@ -267,29 +268,34 @@ TEST(SetupShip, WithoutThePlaceholderTheSetupFailsWithAClearError) {
         t.g.Ships[0].SetupShip(0, file, 1, 0, 2, 2, 1);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Ghost.shp"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("PlaceholderForMissing"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(t.screens.messages.size(), 1u);
-    EXPECT_EQ(file, "PlaceholderForMissing");
+    EXPECT_TRUE(t.screens.messages.empty());
+    EXPECT_EQ(file, "Ghost");
 }
 
-TEST(SetupShip, AShortFileLeavesTheRestZero) {
+// A ship file cut short is damaged, never played as a crippled ship; a damaged
+// placeholder cannot stand in for a missing file either.
+TEST(SetupShip, AShortFileIsRefusedAsDamaged) {
     SetupGame t;
     const auto full = recio::toBytes(mountCasesShip());
-    {
-        std::ofstream out(t.tmp.path() / "Ships" / "Short.shp", std::ios::binary);
+    for (const char* name : {"Short", "PlaceholderForMissing"}) {
+        std::ofstream out(t.tmp.path() / "Ships" / (std::string(name) + ".shp"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(full.data()), 80);  // ends before the weapon types
     }
-    std::string file = "Short";
-    t.g.Ships[0].SetupShip(0, file, 1, 0, 2, 2, 1);
-    const ShipClass& s = t.g.Ships[0];
-    EXPECT_EQ(s.ClassName, "Cruiser");
-    EXPECT_EQ(s.MaxHull, 40);
-    EXPECT_EQ(s.MaxPower, 30);
-    EXPECT_EQ(s.ShieldRatioPts, 0);
-    EXPECT_EQ(s.Beams, 0);
-    EXPECT_EQ(s.IconName, "");
-    EXPECT_EQ(s.BeamColor, 0);
+    for (const char* name : {"Short", "Ghost"}) {
+        std::string file = name;
+        try {
+            t.g.Ships[0].SetupShip(0, file, 1, 0, 2, 2, 1);
+            FAIL() << name;
+        } catch (const std::runtime_error& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find("\"" + std::string(name) + ".shp\""), std::string::npos) << why;
+            EXPECT_NE(why.find("damaged: it ends after 80 bytes"), std::string::npos) << why;
+        }
+        EXPECT_EQ(t.g.Ships[0].ClassName, "");
+    }
     EXPECT_TRUE(t.screens.messages.empty());
 }
 

@@ -130,18 +130,25 @@ TEST(StrategyFile, MissingFileOrFolderGivesTheDefaultAndCreatesNothing) {
     EXPECT_TRUE(sameRecord(noFolders.Strategies[2], modAI_Strategy::fnDefaultStrategy()));
 }
 
-TEST(StrategyFile, ShortFileKeepsTheDefaultBehindItsEnd) {
+TEST(StrategyFile, AShortFileIsDamagedAndGivesTheDefaultStrategy) {
     TempDataFolder dir;
     Game g;
     g.SetProgramFolder(dir.path());
     const std::vector<uint8_t> full = recio::toBytes(validRecord());
     for (size_t n : {size_t{0}, size_t{1}, size_t{10}, size_t{40}, size_t{85}}) {
         writeBytes(g.sStrategiesPath / "short.str", std::vector<uint8_t>(full.begin(), full.begin() + n));
-        modMainModule::subReadStrategyFile(g, 3, "short");
-        std::vector<uint8_t> expect = recio::toBytes(modAI_Strategy::fnDefaultStrategy());
-        std::copy_n(full.begin(), n, expect.begin());
-        EXPECT_EQ(recio::toBytes(g.Strategies[3]), expect) << n << " bytes";
+        g.Strategies[3] = distinctRecord();
+        const recio::ReadStatus st = modMainModule::subReadStrategyFile(g, 3, "short");
+        EXPECT_TRUE(st.damaged()) << n;
+        EXPECT_EQ(st.have, n);
+        EXPECT_TRUE(sameRecord(g.Strategies[3], modAI_Strategy::fnDefaultStrategy())) << n << " bytes";
     }
+    // A longer file is read as far as its record goes.
+    std::vector<uint8_t> longer = full;
+    longer.push_back(9);
+    writeBytes(g.sStrategiesPath / "long.str", longer);
+    EXPECT_TRUE(bool(modMainModule::subReadStrategyFile(g, 3, "long")));
+    EXPECT_TRUE(sameRecord(g.Strategies[3], validRecord()));
 }
 
 TEST(StrategyFile, NameIsLookedUpWithoutRegardToCase) {

@@ -150,6 +150,16 @@ std::optional<QString> askSaveName(ICommonDialog& dialogs, ICommonDialog::FileRe
     }
 }
 
+QString withExtension(const QString& chosen, const QString& ext) {
+    return chosen.endsWith(ext, Qt::CaseInsensitive) ? chosen : chosen + ext;
+}
+
+QString damageSentence(const std::string& what, const QString& name, const recio::ReadStatus& read) {
+    QString s = QString::fromStdString(recio::damageMessage(what, name.toStdString(), read));
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
 QString fileTitle(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString dropLast(const QString& s, int n) { return s.size() > n ? s.left(s.size() - n) : QString(); }

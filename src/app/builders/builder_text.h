@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/kit/common_dialog.h"
+#include "files/record_io.h"
 
 class QObject;
 
@@ -63,6 +64,8 @@ public:
         texts_.insert(box, {shown, std::move(value)});
     }
     void remember(const QObject* box, const QString& shown, uint32_t value) { codes_.insert(box, {shown, value}); }
+    // The user touched the control: from now on it gives what it shows.
+    void forget(const QObject* box) { texts_.remove(box); codes_.remove(box); }
     std::optional<std::string> text(const QObject* box, const QString& now) const;
     std::optional<uint32_t> code(const QObject* box, const QString& now) const;
 
@@ -83,6 +86,13 @@ std::optional<std::filesystem::path> dialogPath(const QString& chosen, const std
 std::optional<QString> askSaveName(ICommonDialog& dialogs, ICommonDialog::FileRequest request,
                                    const std::function<QString(const QString&)>& finalName,
                                    const std::filesystem::path& startFolder);
+
+// `chosen` with the extension `ext` (".scn"): a name that ends in it, in any
+// case, keeps its own spelling; any other name gets it added.
+QString withExtension(const QString& chosen, const QString& ext);
+
+// A damaged file's description as a sentence of its own.
+QString damageSentence(const std::string& what, const QString& name, const recio::ReadStatus& read);
 
 // The file's name without its folder.
 QString fileTitle(const QString& path);

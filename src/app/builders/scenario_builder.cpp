@@ -289,8 +289,16 @@ void ScenarioBuilder::buildScreen() {
         Text4[i]->setText("0");
         connect(Text3[i], &QLineEdit::textChanged, this, [this, i] { onRowXChanged(i); });
         connect(Text4[i], &QLineEdit::textChanged, this, [this, i] { onRowYChanged(i); });
-        connect(cmbSide[i], &QComboBox::activated, this, [this, i] { onSideChanged(i); });
-        connect(cmbShipFileName[i], &QComboBox::activated, this, [this, i] { onClassChosen(i); });
+        connect(cmbSide[i], &QComboBox::activated, this, [this, i] {
+            kept_.forget(cmbSide[i]);
+            onSideChanged(i);
+            reportDamagedShips();
+        });
+        connect(cmbShipFileName[i], &QComboBox::activated, this, [this, i] {
+            onClassChosen(i);
+            reportDamagedShips();
+        });
+        connect(cmbShipFileName[i], &QComboBox::editTextChanged, this, [this, i] { keepFlagsWithTheirShip(i); });
     }
 
     // Map preview.
@@ -406,16 +414,24 @@ void ScenarioBuilder::onRowYChanged(int row) {
     subDrawMap();
 }
 
+// The builder has no control for the objective flags: they belong to the ship
+// LOAD put in the row. A new class or side drops them for good; names,
+// position and heading keep them.
+void ScenarioBuilder::keepFlagsWithTheirShip(int row) {
+    auto& slot = g_.ScenarioData.ShipSlots[row];
+    const bool sameShip =
+        cmbShipFileName[row]->currentText() == flagClass_[row] && cmbSide[row]->currentIndex() == flagSide_[row];
+    if (showing_ || sameShip) return;
+    slot.PrimaryFlag = 0;
+    slot.UniqueFlag = 0;
+    slot.EscapeFlag = 0;
+}
+
 void ScenarioBuilder::onSideChanged(int row) {
     subColorShipRow(row);
     auto& slot = g_.ScenarioData.ShipSlots[row];
     slot.SideNumber = static_cast<uint8_t>(std::max(0, cmbSide[row]->currentIndex()));
-    // The builder has no control for the objective flags: a slot keeps those it was loaded with while it has a side.
-    if (slot.SideNumber == 0) {
-        slot.PrimaryFlag = 0;
-        slot.UniqueFlag = 0;
-        slot.EscapeFlag = 0;
-    }
+    keepFlagsWithTheirShip(row);
     const QString cls = cmbShipFileName[row]->currentText();
     if (!cls.isEmpty() && slot.SideNumber != 0) {
         slot.ShipFileName = cls.toStdString();
@@ -429,6 +445,7 @@ void ScenarioBuilder::onSideChanged(int row) {
 }
 
 void ScenarioBuilder::onClassChosen(int row) {
+    keepFlagsWithTheirShip(row);
     auto& slot = g_.ScenarioData.ShipSlots[row];
     const QString cls = cmbShipFileName[row]->currentText();
     if (!cls.isEmpty() && slot.SideNumber != 0) {
@@ -449,8 +466,22 @@ ShipFileRecord ScenarioBuilder::readShipFile(int row, bool& found) const {
     if (name.empty() || name == "NONE") return rec;
     const auto path = paths::safeJoin(g_.sShipsPath, name + ".shp");
     if (!path || !modMainModule::fnFileExists(*path)) return rec;
-    found = recio::readRecordFile(*path, rec);
+    const recio::ReadStatus read = recio::readRecordFile(*path, rec);
+    found = bool(read);
+    const QString file = qs(name) + ".shp";
+    if (read.damaged() && !damagedShips_.contains(file)) {
+        damagedShips_.insert(file);
+        damageNotes_ << buildertext::damageSentence("ship file", file, read);
+    }
     return rec;
+}
+
+// Each damaged ship file met since the last report, said once per opening; its factors count 0.
+void ScenarioBuilder::reportDamagedShips() {
+    if (damageNotes_.isEmpty()) return;
+    const QString notes = damageNotes_.join("\n");
+    damageNotes_.clear();
+    dialogs_.message(notes + "\nIts factors count as 0.", buildertext::kAppTitle);
 }
 
 float ScenarioBuilder::fnGetShipWDF(int row) const {
@@ -671,17 +702,15 @@ void ScenarioBuilder::fillRecordFromScreen() {
         auto& s = r.ShipSlots[i];
         s.ShipFileName = text(cmbShipFileName[i], cmbShipFileName[i]->currentText());
         s.ShipName = text(ShipNameText[i], ShipNameText[i]->text());
-        s.SideNumber = static_cast<uint8_t>(std::max(0, cmbSide[i]->currentIndex()));
+        // A side the list does not hold is written back while the row still shows what LOAD showed for it.
+        const auto keptSide = kept_.code(cmbSide[i], cmbSide[i]->currentText());
+        s.SideNumber = keptSide ? static_cast<uint8_t>(*keptSide)
+                                : static_cast<uint8_t>(std::max(0, cmbSide[i]->currentIndex()));
         s.Xpos = num::satU8(2 * std::clamp(wholeOf(Text3[i]->text()), 0, 27));
         s.Ypos = num::satU8(std::clamp(wholeOf(Text4[i]->text()), 0, 66));
         s.Facing = num::satU8(wholeOf(cmbFacing[i]->currentText()));
         s.CaptName = text(CaptNameText[i], CaptNameText[i]->text());
-        // The objective flags stay as loaded; a slot without a side has none.
-        if (s.SideNumber == 0) {
-            s.PrimaryFlag = 0;
-            s.UniqueFlag = 0;
-            s.EscapeFlag = 0;
-        }
+        keepFlagsWithTheirShip(i);
     }
     for (int k = 0; k < 10; ++k) {
         auto& m = r.MapElementSlots[k];
@@ -702,7 +731,7 @@ void ScenarioBuilder::onSave() {
     // A name without the scenario extension gets it, so the chooser lists the file.
     const auto name = buildertext::askSaveName(
         dialogs_, {"Save", widgets::qpath(g_.sScenariosPath), kScenarioFilter, dialogFileName_},
-        [](const QString& chosen) { return chosen.endsWith(".scn", Qt::CaseSensitive) ? chosen : chosen + ".scn"; },
+        [](const QString& chosen) { return buildertext::withExtension(chosen, ".scn"); },
         g_.sScenariosPath);
     if (!name) return;
     dialogFileName_ = *name;
@@ -716,6 +745,7 @@ void ScenarioBuilder::onSave() {
 
 void ScenarioBuilder::showScenario(bool refresh) {
     const ScenarioRecord& r = g_.ScenarioData;
+    showing_ = true;
     // The side colours are the file's: the colour boxes and the rows show them.
     // Entries added to the shared lists for the previous file are dropped.
     kept_.clear();
@@ -736,6 +766,7 @@ void ScenarioBuilder::showScenario(bool refresh) {
         kept_.remember(ShipNameText[i], ShipNameText[i]->text(), s.ShipName);
         // A side the list does not hold leaves the row without a side.
         cmbSide[i]->setCurrentIndex(s.SideNumber <= 4 ? s.SideNumber : 0);
+        kept_.remember(cmbSide[i], cmbSide[i]->currentText(), uint32_t{s.SideNumber});
         onSideChanged(i);
         if (refresh) {
             subColorShipRow(i);
@@ -753,7 +784,10 @@ void ScenarioBuilder::showScenario(bool refresh) {
         cmbFacing[i]->setCurrentText(heading);
         CaptNameText[i]->setText(qs(r.ShipSlots[i].CaptName));
         kept_.remember(CaptNameText[i], CaptNameText[i]->text(), r.ShipSlots[i].CaptName);
+        flagClass_[i] = cmbShipFileName[i]->currentText();
+        flagSide_[i] = cmbSide[i]->currentIndex();
     }
+    showing_ = false;
     for (int k = 0; k < 10; ++k)
         EditMapElements[k] = modGameSequence::fnMapElementFromSlot(r.MapElementSlots[k], static_cast<uint8_t>(k));
     subDrawMap();
@@ -767,20 +801,36 @@ void ScenarioBuilder::onLoad() {
     if (!chosen || chosen->isEmpty()) return;
     dialogFileName_ = *chosen;
     const auto path = buildertext::dialogPath(*chosen, g_.sScenariosPath);
-    if (!path || !readScenarioFile(*path, g_.ScenarioData)) {
+    recio::ReadStatus read;
+    if (path) read = readScenarioFile(*path, g_.ScenarioData);
+    if (read.damaged()) {
+        dialogs_.message(buildertext::damageSentence("scenario file", buildertext::fileTitle(*chosen), read) +
+                             " Nothing was loaded.",
+                         buildertext::kAppTitle);
+        return;
+    }
+    if (!read) {
         dialogs_.message("The scenario file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
     showScenario(true);
+    reportDamagedShips();
 }
 
 void ScenarioBuilder::onClear() {
     if (!dialogs_.confirmOkCancel("Are you sure you want to clear the scenario?", buildertext::kAppTitle)) return;
     const auto blank = paths::safeJoin(g_.sSystemPath, "Blank.scn");
-    if (!blank || !readScenarioFile(*blank, g_.ScenarioData)) g_.ScenarioData = builtInBlank();
+    recio::ReadStatus read;
+    if (blank) read = readScenarioFile(*blank, g_.ScenarioData);
+    if (read.damaged())
+        dialogs_.message(buildertext::damageSentence("empty scenario file", "Blank.scn", read) +
+                             " The screen is cleared without it.",
+                         buildertext::kAppTitle);
+    if (!read) g_.ScenarioData = builtInBlank();
     // A cleared scenario starts without objectives.
     for (auto& slot : g_.ScenarioData.ShipSlots) slot.PrimaryFlag = slot.UniqueFlag = 0, slot.EscapeFlag = 0;
     showScenario(false);
+    reportDamagedShips();
 }
 
 void ScenarioBuilder::onExit() {

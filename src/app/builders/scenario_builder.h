@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStringList>
 #include <array>
 
@@ -89,6 +90,8 @@ private:
     void fillRecordFromScreen();
     ShipFileRecord readShipFile(int row, bool& found) const;
     void setRowText(QLineEdit* box, const QString& text);
+    void keepFlagsWithTheirShip(int row);
+    void reportDamagedShips();
 
     void onRowXChanged(int row);
     void onRowYChanged(int row);
@@ -112,4 +115,11 @@ private:
     std::array<QColor, 20> rowColour_;
     std::array<QColor, 4> totalsColour_;
     std::array<QColor, 4> boxColour_;
+    // Each row's class and side as LOAD showed them: the ship its objective flags belong to.
+    std::array<QString, 20> flagClass_;
+    std::array<int, 20> flagSide_{};
+    bool showing_ = false;
+    // Damaged ship files met while reading factors: reported once, notes not yet shown.
+    mutable QSet<QString> damagedShips_;
+    mutable QStringList damageNotes_;
 };

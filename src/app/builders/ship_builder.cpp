@@ -38,6 +38,18 @@ const QStringList kOriginRaces = {"Concord of Free Worlds", "Independent Merchan
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// What a row's kept arc byte is remembered as; the boxes themselves show no text.
+const QString kArcsShown = "arcs";
+
+uint8_t arcBits(const QCheckBox* f, const QCheckBox* p, const QCheckBox* s, const QCheckBox* a) {
+    uint8_t arc = 0;
+    if (f->isChecked()) arc += 2;
+    if (p->isChecked()) arc += 1;
+    if (s->isChecked()) arc += 4;
+    if (a->isChecked()) arc += 8;
+    return arc;
+}
+
 // Reads the controls into a record in field order; the first failure sticks.
 // A box that still shows what LOAD put there gives back the value read.
 struct ControlReader {
@@ -91,6 +103,12 @@ struct ControlReader {
     void chart(const QLineEdit* box, const QString& what, uint8_t& out) {
         code(box, what, buildertext::firingChart, out);
     }
+    // A row whose four boxes were not touched since LOAD gives the byte read, its
+    // bits above 15 too (kept under the row's F box); a touched row what its boxes show.
+    uint8_t arcs(const QCheckBox* f, const QCheckBox* p, const QCheckBox* s, const QCheckBox* a) const {
+        if (const auto read = kept.code(f, kArcsShown)) return static_cast<uint8_t>(*read);
+        return arcBits(f, p, s, a);
+    }
 
 private:
     void code(const QLineEdit* box, const QString& what, std::optional<uint8_t> (*convert)(const QString&),
@@ -105,15 +123,6 @@ private:
         else out = *c;
     }
 };
-
-uint8_t arcBits(const QCheckBox* f, const QCheckBox* p, const QCheckBox* s, const QCheckBox* a) {
-    uint8_t arc = 0;
-    if (f->isChecked()) arc += 2;
-    if (p->isChecked()) arc += 1;
-    if (s->isChecked()) arc += 4;
-    if (a->isChecked()) arc += 8;
-    return arc;
-}
 
 void showArcs(uint8_t arc, QCheckBox* f, QCheckBox* p, QCheckBox* s, QCheckBox* a) {
     for (QCheckBox* c : {f, p, s, a}) c->setChecked(false);
@@ -378,6 +387,7 @@ void ShipBuilder::buildScreen() {
             CheckPortArc[i] = arcBox("P", 662, ry + 10);
             CheckStarbArc[i] = arcBox("S", 702, ry + 10);
             CheckAftArc[i] = arcBox("A", 682, ry + 16);
+            watchArcs(CheckForwardArc[i], {CheckForwardArc[i], CheckPortArc[i], CheckStarbArc[i], CheckAftArc[i]});
             cmbBeamType[i]->installEventFilter(this);
         }
     }
@@ -414,6 +424,8 @@ void ShipBuilder::buildScreen() {
             CheckTorpPortArc[i] = arcBox("P", 882, ry + 10);
             CheckTorpStarbArc[i] = arcBox("S", 922, ry + 10);
             CheckTorpAftArc[i] = arcBox("A", 902, ry + 16);
+            watchArcs(CheckTorpForwardArc[i],
+                      {CheckTorpForwardArc[i], CheckTorpPortArc[i], CheckTorpStarbArc[i], CheckTorpAftArc[i]});
             QComboBox* c = cmbType[i];
             connect(c, &QComboBox::currentTextChanged, this, [this, c] { emphasiseType(c); });
         }
@@ -447,6 +459,11 @@ void ShipBuilder::buildScreen() {
     }
     connect(labBeamColor, &LabelButton::clicked, this, [this] { onPickColour(labBeamColor); });
     connect(labTorpColor, &LabelButton::clicked, this, [this] { onPickColour(labTorpColor); });
+}
+
+// Touching any of a row's four arc boxes drops the byte LOAD kept for the row.
+void ShipBuilder::watchArcs(const QCheckBox* key, std::initializer_list<QCheckBox*> row) {
+    for (QCheckBox* c : row) connect(c, &QCheckBox::toggled, this, [this, key] { kept_.forget(key); });
 }
 
 void ShipBuilder::showDefaults() {
@@ -560,7 +577,7 @@ bool ShipBuilder::readControls(ShipFileRecord& r, QString& error) const {
         in.number(tbBeamPlus3[t], row + "+3", b.BeamPlus3Range);
     }
     for (int i = 0; i < 16; ++i)
-        if (in.ok()) r.BeamArc[i] = arcBits(CheckForwardArc[i], CheckPortArc[i], CheckStarbArc[i], CheckAftArc[i]);
+        if (in.ok()) r.BeamArc[i] = in.arcs(CheckForwardArc[i], CheckPortArc[i], CheckStarbArc[i], CheckAftArc[i]);
     for (int i = 0; i < 16; ++i)
         in.number(cmbBeamType[i]->currentText(), QString("Beam mount %1 Type").arg(i + 1), r.BeamMountType[i]);
     for (int i = 0; i < 16; ++i) in.number(tbBeam_Bank[i], QString("Beam mount %1 Bank").arg(i + 1), r.BeamBank[i]);
@@ -574,7 +591,7 @@ bool ShipBuilder::readControls(ShipFileRecord& r, QString& error) const {
     }
     for (int i = 0; i < 16; ++i)
         if (in.ok())
-            r.TorpArc[i] = arcBits(CheckTorpForwardArc[i], CheckTorpPortArc[i], CheckTorpStarbArc[i], CheckTorpAftArc[i]);
+            r.TorpArc[i] = in.arcs(CheckTorpForwardArc[i], CheckTorpPortArc[i], CheckTorpStarbArc[i], CheckTorpAftArc[i]);
     for (int i = 0; i < 16; ++i)
         in.number(cmbType[i]->currentText(), QString("Torpedo tube %1 Type").arg(i + 1), r.TorpMountType[i]);
     in.text(tbDeflectorShieldType, r.DeflectorShieldType);
@@ -609,7 +626,7 @@ void ShipBuilder::onSave() {
         dialogFileName_.clear();
     const auto name = buildertext::askSaveName(
         dialogs_, {"Save ship", widgets::qpath(g_.sShipsPath), kShipFilter, dialogFileName_},
-        [](const QString& chosen) { return chosen.endsWith(".shp", Qt::CaseSensitive) ? chosen : chosen + ".shp"; },
+        [](const QString& chosen) { return buildertext::withExtension(chosen, ".shp"); },
         g_.sShipsPath);
     if (!name) {
         fail("Cancel was selected.");
@@ -634,7 +651,16 @@ void ShipBuilder::onLoad() {
     dialogFileName_ = *chosen;
     const auto path = buildertext::dialogPath(*chosen, g_.sShipsPath);
     ShipFileRecord rec;
-    if (!path || !recio::readRecordFile(*path, rec)) {
+    recio::ReadStatus read;
+    if (path) read = recio::readRecordFile(*path, rec);
+    if (read.damaged()) {
+        dialogs_.message("caught error: " +
+                             buildertext::damageSentence("ship file", buildertext::fileTitle(*chosen), read) +
+                             " Nothing was loaded.",
+                         buildertext::kAppTitle);
+        return;
+    }
+    if (!read) {
         dialogs_.message("caught error: The ship file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
@@ -721,8 +747,10 @@ void ShipBuilder::showRecord(const ShipFileRecord& r) {
         cmbBeamType[i]->setCurrentText(type);
         tbBeam_Bank[i]->setText(n(r.BeamBank[i]));
         showArcs(r.BeamArc[i], CheckForwardArc[i], CheckPortArc[i], CheckStarbArc[i], CheckAftArc[i]);
+        kept_.remember(CheckForwardArc[i], kArcsShown, uint32_t{r.BeamArc[i]});
         cmbType[i]->setEditText(n(r.TorpMountType[i]));
         showArcs(r.TorpArc[i], CheckTorpForwardArc[i], CheckTorpPortArc[i], CheckTorpStarbArc[i], CheckTorpAftArc[i]);
+        kept_.remember(CheckTorpForwardArc[i], kArcsShown, uint32_t{r.TorpArc[i]});
     }
     text(tbDeflectorShieldType, r.DeflectorShieldType);
     TextShldRatPwr->setText(n(r.ShieldRatioPwr));

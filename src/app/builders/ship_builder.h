@@ -99,6 +99,7 @@ private:
     void setSwatch(QLabel* swatch, const QColor& c);
     void setSwatch(QLabel* swatch, int32_t bgr);
     void emphasiseType(QComboBox* list);
+    void watchArcs(const QCheckBox* key, std::initializer_list<QCheckBox*> row);
 
     void onSave();
     void onLoad();

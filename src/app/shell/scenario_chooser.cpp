@@ -11,6 +11,7 @@
 #include "app/kit/fonts.h"
 #include "app/kit/key_codes.h"
 #include "app/kit/widgets.h"
+#include "app/builders/builder_text.h"
 #include "files/paths.h"
 #include "files/scenario_file.h"
 #include "game/game.h"
@@ -161,19 +162,27 @@ void ScenarioChooser::subShowScenarioPreview() {
     const QListWidgetItem* item = lbxScenarioFileList->currentItem();
     if (!item) return;
     ScenarioRecord rec;
+    recio::ReadStatus read;
+    // A file that cannot be read previews as an empty scenario.
     if (const auto path = paths::safeJoin(g.sScenariosPath, item->text().toStdString()))
-        readScenarioFile(*path, rec);  // a file that cannot be read previews as an empty scenario
-    showPreview(rec);
+        read = readScenarioFile(*path, rec);
+    showPreview(rec, damageNote(item->text(), read));
 }
 
-void ScenarioChooser::showPreview(const ScenarioRecord& rec) {
+// For a damaged file, what the preview says instead of its contents; "" otherwise.
+QString ScenarioChooser::damageNote(const QString& name, const recio::ReadStatus& read) {
+    if (!read.damaged()) return {};
+    return buildertext::damageSentence("scenario file", name, read) + " It cannot be played.";
+}
+
+void ScenarioChooser::showPreview(const ScenarioRecord& rec, const QString& damage) {
     Game& g = env_.g;
     g.ScenarioData = rec;
 
     shipLines_.clear();
-    labScenarioName->setText(QString::fromStdString(g.ScenarioData.ScenarioName));
-    txtDescription->setPlainText(QString::fromStdString(g.ScenarioData.ScenarioDescription));
-    for (int i = 0; i < 20; ++i) {
+    labScenarioName->setText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioName) : "DAMAGED FILE");
+    txtDescription->setPlainText(damage.isEmpty() ? QString::fromStdString(g.ScenarioData.ScenarioDescription) : damage);
+    for (int i = 0; i < 20 && damage.isEmpty(); ++i) {
         const auto& s = g.ScenarioData.ShipSlots[i];
         if (s.ShipFileName == "NONE") continue;
         shipLines_.push_back({QString::number(i + 1), QString::fromStdString(s.ShipFileName).left(22),
@@ -239,8 +248,9 @@ void ScenarioChooser::onBrowse() {
     const std::filesystem::path folder =
         info.isAbsolute() ? std::filesystem::path(info.absolutePath().toStdU16String()) : g.sScenariosPath;
     ScenarioRecord rec;
-    if (const auto path = paths::safeJoin(folder, name.toStdString())) readScenarioFile(*path, rec);
-    showPreview(rec);
+    recio::ReadStatus read;
+    if (const auto path = paths::safeJoin(folder, name.toStdString())) read = readScenarioFile(*path, rec);
+    showPreview(rec, damageNote(name, read));
     g.sScenarioFileName = name.toStdString();
     g.sScenarioFolder = folder;
     finish(1);

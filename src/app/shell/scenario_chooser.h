@@ -13,6 +13,7 @@
 
 #include "app/kit/modal_screen.h"
 #include "app/shell/shell_env.h"
+#include "files/record_io.h"
 
 struct ScenarioRecord;
 
@@ -61,7 +62,9 @@ protected:
 private:
     void fillFileList();
     void subShowScenarioPreview();
-    void showPreview(const ScenarioRecord& rec);
+    // `damage`, when not empty, is shown in place of the file's title and description.
+    void showPreview(const ScenarioRecord& rec, const QString& damage);
+    static QString damageNote(const QString& name, const recio::ReadStatus& read);
     void onLoadSelected();
     void onBrowse();
     void onCancel();

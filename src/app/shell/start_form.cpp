@@ -13,6 +13,7 @@
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
 #include "game/game.h"
+#include "files/record_io.h"
 #include "shell/setup.h"
 #include "shell/turn.h"
 #include "shell/winner.h"
@@ -40,6 +41,9 @@ void StartForm::Load(const QString& programFolder) {
     }
     modOptions::subLoadOptions(g);
     g.SetProgramFolder(std::filesystem::path(programFolder.toStdU16String()));
+    // Saves killed midway in an earlier run left their temporary files behind.
+    for (const auto& folder : {g.sShipsPath, g.sScenariosPath, g.sStrategiesPath, g.sSystemPath})
+        recio::removeStaleTemporaries(folder);
     fonts::loadShipped(widgets::qpath(g.sProgramPath / "Fonts"));
     g.bGameOver = false;
     g.bReturnToMenu = false;

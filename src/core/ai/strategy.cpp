@@ -11,20 +11,17 @@
 
 namespace modMainModule {
 
-void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
-    if (byShipID >= g.Strategies.size()) return;
-    const StrategyRecord fallback = modAI_Strategy::fnDefaultStrategy();
-    std::vector<uint8_t> image = recio::toBytes(fallback);
-
-    std::vector<uint8_t> bytes;
+recio::ReadStatus subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
+    recio::ReadStatus st;
+    if (byShipID >= g.Strategies.size()) return st;
+    // Read as written: the rules give every byte value a meaning or a harmless no-op.
+    StrategyRecord rec = modAI_Strategy::fnDefaultStrategy();
     if (!g.sStrategiesPath.empty()) {
         const auto p = paths::safeJoin(g.sStrategiesPath, sName + ".str");
-        if (p && fnFileExists(*p) && recio::readFileBytes(*p, bytes, image.size()))
-            std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        if (p && fnFileExists(*p)) st = recio::readRecordFile(*p, rec);
     }
-
-    // Read as written: the rules give every byte value a meaning or a harmless no-op.
-    g.Strategies[byShipID] = recio::fromBytes<StrategyRecord>(image);
+    g.Strategies[byShipID] = rec;
+    return st;
 }
 
 void subSetDefaultStrategyWeights(StrategyRecord& r) {

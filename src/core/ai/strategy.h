@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "files/record_io.h"
 #include "files/strategy_file.h"
 
 class Game;
@@ -11,10 +12,10 @@ class Game;
 namespace modMainModule {
 
 // Reads sName + ".str" from g.sStrategiesPath into g.Strategies[byShipID].
-// A missing folder or file gives the built-in default strategy; a short file
-// keeps the default's values for the fields it does not hold. The bytes that
-// are read are kept as they stand. Never creates a file and shows no message.
-void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+// A missing folder or file, and a damaged one (shorter than the record), give
+// the built-in default strategy; the status says which. The bytes that are read
+// are kept as they stand. Never creates a file and shows no message.
+recio::ReadStatus subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
 
 // Writes the fixed position-evaluation weights over a record (set-up does this
 // after reading the default file).

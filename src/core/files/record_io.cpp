@@ -1,6 +1,7 @@
 #include "files/record_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,12 @@ void RecordWriter::str(const std::string& s) {
     out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
+std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s) {
+    const std::string size = s.have == 0 ? "it is empty" : "it ends after " + std::to_string(s.have) + " bytes";
+    return "the " + what + " \"" + name + "\" is damaged: " + size + ", inside its record, which needs at least " +
+           std::to_string(s.need) + " bytes.";
+}
+
 bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;
@@ -157,6 +164,30 @@ bool followLinks(std::filesystem::path& p, int& err) {
     return true;
 }
 
+// Temporary files: ".korvan.<pid>.<n>.tmp", short whatever the target's name.
+constexpr std::string_view kTmpPrefix = ".korvan.";
+constexpr std::string_view kTmpSuffix = ".tmp";
+
+std::string temporaryName(unsigned n) {
+    return std::string(kTmpPrefix) + std::to_string(::getpid()) + "." + std::to_string(n) + std::string(kTmpSuffix);
+}
+
+// The process id in a name of the temporary pattern, or 0 when the name is not one.
+pid_t temporaryOwner(const std::string& name) {
+    if (name.size() <= kTmpPrefix.size() + kTmpSuffix.size() || name.compare(0, kTmpPrefix.size(), kTmpPrefix) != 0 ||
+        name.compare(name.size() - kTmpSuffix.size(), kTmpSuffix.size(), kTmpSuffix) != 0)
+        return 0;
+    const std::string mid = name.substr(kTmpPrefix.size(), name.size() - kTmpPrefix.size() - kTmpSuffix.size());
+    const size_t dot = mid.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 9 || dot + 1 == mid.size()) return 0;
+    auto digits = [](const std::string& t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string pid = mid.substr(0, dot), n = mid.substr(dot + 1);
+    if (!digits(pid) || !digits(n) || n.size() > 10) return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
 // Closes a descriptor once.
 struct Fd {
     int fd = -1;
@@ -166,6 +197,23 @@ struct Fd {
 };
 
 }  // namespace
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = temporaryOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid()) continue;
+        // Only a process that is gone: a running one (ours or another's) may still be writing it.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code sec;
+        if (it->symlink_status(sec).type() == std::filesystem::file_type::regular) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& p : stale) removed += std::filesystem::remove(p, ec) ? 1 : 0;
+    return removed;
+}
 
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error) {
     const std::string name = p.string();
@@ -195,13 +243,15 @@ bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& i
 
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    removeStaleTemporaries(folder);
     static std::atomic<unsigned> counter{0};
     std::filesystem::path tmp;
     Fd out;
+    // Never more open than the file it replaces, even for a moment.
+    const mode_t mode = exists ? (old.st_mode & 0777) : 0666;
     for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
-        tmp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                        std::to_string(counter++) + ".tmp");
-        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tmp = folder / temporaryName(counter++);
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (out.fd < 0 && errno != EEXIST)
             return fail("Cannot write the file " + name + " (no temporary file in " + folder.string() + ")", errno);
     }

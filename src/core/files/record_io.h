@@ -20,7 +20,9 @@ std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8);
 
 // Reads fields from a byte image. Never reads past the end: a field behind the
-// end stays zero / empty, and a string whose count runs past the end takes what is there.
+// end stays zero / empty, and a string whose count runs past the end takes what
+// is there. complete() tells whether the image held the whole record; needed()
+// is how many bytes the record needs up to the first field the image cuts.
 class RecordReader {
 public:
     RecordReader(const uint8_t* data, size_t size) : p_(data), n_(size) {}
@@ -39,6 +41,9 @@ public:
 
     size_t position() const { return pos_; }
     bool truncated() const { return pos_ > n_; }
+    bool complete() const { return !truncated(); }
+    size_t size() const { return n_; }
+    size_t needed() const { return need_; }
 
 private:
     uint64_t le(int bytes) {
@@ -48,10 +53,14 @@ private:
         advance(bytes);
         return v;
     }
-    void advance(size_t k) { pos_ += k; }
+    void advance(size_t k) {
+        if (need_ == 0 && pos_ + k > n_) need_ = pos_ + k;
+        pos_ += k;
+    }
     const uint8_t* p_;
     size_t n_;
     size_t pos_ = 0;
+    size_t need_ = 0;
 };
 
 // Appends fields to a byte image. A string longer than 65535 bytes (after
@@ -92,6 +101,40 @@ template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
     return rec;
 }
 
+// What reading a record file found. A file that ends before its record is
+// complete is damaged: `have` is its size, `need` what the record needs up to
+// the first field the file cuts.
+struct ReadStatus {
+    enum class Kind { Ok, Unreadable, Damaged };
+    Kind kind = Kind::Unreadable;
+    size_t have = 0;
+    size_t need = 0;
+    explicit operator bool() const { return kind == Kind::Ok; }
+    bool damaged() const { return kind == Kind::Damaged; }
+};
+
+// The words naming a damaged file, as the end of a sentence ("the ship file
+// "X.shp" is damaged: ..."): what it is, its name, its size and what its record needs.
+std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
+
+// Reads one record from a byte image into `rec`, which is left as it was when
+// the image is shorter than the record.
+template <class Rec> ReadStatus readRecord(const std::vector<uint8_t>& bytes, Rec& rec) {
+    Rec read{};
+    RecordReader r(bytes);
+    describe(r, read);
+    ReadStatus st;
+    st.have = bytes.size();
+    if (!r.complete()) {
+        st.kind = ReadStatus::Kind::Damaged;
+        st.need = r.needed();
+        return st;
+    }
+    st.kind = ReadStatus::Kind::Ok;
+    rec = std::move(read);
+    return st;
+}
+
 // Counts the most bytes a record can take: every string at its longest.
 class RecordSizeLimit {
 public:
@@ -124,24 +167,32 @@ template <class Rec> size_t maxRecordSize() {
 // cannot be opened or read.
 bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
+// Removes the temporary files that writeOverFile left in `folder` when its
+// process was killed mid-save: only names of its own pattern
+// (".korvan.<pid>.<n>.tmp") whose process no longer runs. Returns how many.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
 // Writes `image` over the start of the file at `p`: the bytes of an existing,
 // longer file behind the image are kept. A link is followed and the file it
 // leads to is replaced. The new file is written to a temporary file of its own
-// beside it, flushed to disk and renamed over it, so a failure or a crash leaves
-// either the old file or the new one; the file keeps its permission bits. A
+// beside it (a short name, created with the target's permission bits), flushed
+// to disk and renamed over it, so a failure or a crash leaves either the old
+// file or the new one; the file keeps its permission bits. Stale temporary files
+// of killed saves in that folder are removed first. A
 // file that cannot be written, or whose old bytes cannot be read, is refused
 // and left as it was. Returns false and sets `error` (naming the file and the
 // system's reason) on failure.
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error = nullptr);
 
-// Reads one record from the start of the file. False when the file cannot be
-// opened (the record is then left default). A short file leaves the fields
-// behind its end zero; bytes behind the largest record are not read.
-template <class Rec> bool readRecordFile(const std::filesystem::path& p, Rec& rec) {
+// Reads one record from the start of the file into `rec`. Unreadable when the
+// file cannot be opened, Damaged when it ends before its record is complete;
+// either way `rec` is left as it was. Bytes behind the largest record are not
+// read. Stale temporary files of killed saves in that folder are removed.
+template <class Rec> ReadStatus readRecordFile(const std::filesystem::path& p, Rec& rec) {
+    removeStaleTemporaries(p.parent_path());
     std::vector<uint8_t> bytes;
-    if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return false;
-    rec = fromBytes<Rec>(bytes);
-    return true;
+    if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return {};
+    return readRecord(bytes, rec);
 }
 
 template <class Rec> bool writeRecordFile(const std::filesystem::path& p, const Rec& rec, std::string* error = nullptr) {

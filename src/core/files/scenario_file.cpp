@@ -6,12 +6,13 @@ void numberMapElements(ScenarioRecord& rec) {
 }
 }  // namespace
 
-bool readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec) {
+recio::ReadStatus readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec) {
     ScenarioRecord read;
-    if (!recio::readRecordFile(p, read)) return false;
+    const recio::ReadStatus st = recio::readRecordFile(p, read);
+    if (!st) return st;
     numberMapElements(read);
     rec = std::move(read);
-    return true;
+    return st;
 }
 
 bool writeScenarioFile(const std::filesystem::path& p, const ScenarioRecord& rec, std::string* error) {

@@ -65,9 +65,9 @@ template <class V, class R> void describe(V& v, R& r)
 }
 
 // Reads a scenario file into `rec`, replacing all of it; each map-element slot
-// takes its index as ID whatever the file holds. False when the file cannot be
-// read (then `rec` is unchanged).
-bool readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec);
+// takes its index as ID whatever the file holds. A file that cannot be read or
+// is damaged (ends inside its record) leaves `rec` unchanged.
+recio::ReadStatus readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec);
 // Writes `rec` over the start of the file, each map-element slot with its index
 // as ID. False (and `error`) on failure.
 bool writeScenarioFile(const std::filesystem::path& p, const ScenarioRecord& rec, std::string* error = nullptr);

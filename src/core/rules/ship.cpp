@@ -70,23 +70,39 @@ std::optional<std::filesystem::path> shipFilePath(const Game& g, const std::stri
 
 }  // namespace
 
+ShipFileLookup fnLookUpShipFile(const Game& g, const std::string& FileName) {
+    ShipFileLookup out;
+    recio::ReadStatus st;
+    if (const auto file = shipFilePath(g, FileName)) st = recio::readRecordFile(*file, out.rec);
+    if (st) return out;
+    if (st.damaged()) {
+        out.problem = recio::damageMessage("ship file", FileName + ".shp", st);
+        return out;
+    }
+    out.placeholder = true;
+    const std::string missing = "the ship file \"" + FileName + ".shp\" is missing, and ";
+    recio::ReadStatus ph;
+    if (const auto file = shipFilePath(g, kPlaceholderShip)) ph = recio::readRecordFile(*file, out.rec);
+    if (ph.damaged())
+        out.problem = missing + recio::damageMessage("placeholder ship file", std::string(kPlaceholderShip) + ".shp", ph);
+    else if (!ph)
+        out.problem = missing + "so is the placeholder ship file \"" + kPlaceholderShip + ".shp\" in the folder " +
+                      g.sShipsPath.string() + ".";
+    return out;
+}
+
 void ShipClass::SetupShip(uint8_t ID, std::string& FileName, uint8_t control, uint8_t newside, uint8_t x, uint8_t y,
                           uint8_t newfacing) {
     if (!g) throw std::logic_error("ShipClass::SetupShip: the ship belongs to no game");
 
-    ShipFileRecord rec;
-    auto file = shipFilePath(*g, FileName);
-    if (!file || !recio::readRecordFile(*file, rec)) {
+    const ShipFileLookup found = fnLookUpShipFile(*g, FileName);
+    if (!found.problem.empty()) throw std::runtime_error(found.problem);
+    if (found.placeholder) {
         g->screens().MessageBox("You are missing the following ship file: " + FileName +
                                 ". A placeholder ship is being substituted.");
         FileName = kPlaceholderShip;
-        file = shipFilePath(*g, FileName);
-        rec = ShipFileRecord{};
-        if (!file || !recio::readRecordFile(*file, rec))
-            throw std::runtime_error("The placeholder ship file " + std::string(kPlaceholderShip) +
-                                     ".shp is missing or unreadable in the folder " + g->sShipsPath.string() +
-                                     ". The game's data files are incomplete.");
     }
+    const ShipFileRecord& rec = found.rec;
 
     LogEntries.assign(2, std::string());
     DamageScripts.assign(2, std::string());

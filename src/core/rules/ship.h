@@ -12,7 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "files/ship_file.h"
+
 class Game;
+
+// The ship file a scenario slot names, as set-up will use it: its record, or
+// the placeholder ship's when the file is missing, or why neither can be used
+// (a damaged file, a missing file without an intact placeholder).
+struct ShipFileLookup {
+    ShipFileRecord rec;
+    bool placeholder = false;
+    std::string problem;  // "" when `rec` holds the ship to set up
+};
+ShipFileLookup fnLookUpShipFile(const Game& g, const std::string& FileName);
 
 // A bad index into a ship's arrays is a programming error: report it loudly.
 [[noreturn]] void shipIndexError(const char* what, long index);
@@ -153,7 +165,8 @@ public:
     uint8_t TurnRight();
 
     // Set-up (ship.cpp). `FileName` is replaced by "PlaceholderForMissing" when
-    // the ship file is missing. Throws std::runtime_error when neither file exists.
+    // the ship file is missing. Throws std::runtime_error, saying why, when the
+    // file is damaged or is missing without an intact placeholder ship.
     void SetupShip(uint8_t ID, std::string& FileName, uint8_t control, uint8_t newside, uint8_t x, uint8_t y,
                    uint8_t newfacing);
     void SetupCrewSkills();

@@ -8,6 +8,7 @@
 #include "rules/assessments.h"
 #include "rules/main_module.h"
 #include "game/game.h"
+#include "rules/ship.h"
 
 namespace modGameSequence {
 
@@ -61,9 +62,16 @@ SetupResult subSetupGame(Game& g) {
     ScenarioRecord rec{};
     const auto& folder = g.sScenarioFolder.empty() ? g.sScenariosPath : g.sScenarioFolder;
     const auto file = paths::safeJoin(folder, g.sScenarioFileName);
-    if (!file || !recio::readRecordFile(*file, rec))
-        return refuse(g, "the file \"" + g.sScenarioFileName + "\" could not be read.");
+    recio::ReadStatus read;
+    if (file) read = readScenarioFile(*file, rec);
+    if (read.damaged()) return refuse(g, recio::damageMessage("scenario file", g.sScenarioFileName, read));
+    if (!read) return refuse(g, "the file \"" + g.sScenarioFileName + "\" could not be read.");
     if (const std::string why = fnScenarioProblem(rec); !why.empty()) return refuse(g, why);
+    // Every ship file is checked before any ship is set up or announced as missing.
+    for (const auto& slot : rec.ShipSlots)
+        if (fnIsSlotUsed(slot))
+            if (const std::string why = fnLookUpShipFile(g, slot.ShipFileName).problem; !why.empty())
+                return refuse(g, why);
 
     // The objective flags and side colours of play come from this scenario.
     g.ScenarioData = rec;
@@ -92,11 +100,10 @@ SetupResult subSetupGame(Game& g) {
             try {
                 ship.SetupShip(static_cast<uint8_t>(i), fileName, 1, static_cast<uint8_t>(slot.SideNumber - 1),
                                slot.Xpos, slot.Ypos, slot.Facing);
-            } catch (const std::runtime_error&) {
-                // Neither the ship file nor the placeholder: no battle is left half set up.
+            } catch (const std::runtime_error& e) {
+                // A ship file that changed since the check: no battle is left half set up.
                 subAbandonShips(g);
-                return refuse(g, "the ship file \"" + slot.ShipFileName +
-                                     "\" and the placeholder ship are both missing.");
+                return refuse(g, e.what());
             }
             ship.ShipName = slot.ShipName;
             ship.CaptName = slot.CaptName;
@@ -112,10 +119,16 @@ SetupResult subSetupGame(Game& g) {
 
     subSeedSensorKnowledge(g);
 
+    std::string damagedStrategy;
     for (uint8_t i = 0; i < g.byNumShips; ++i) {
-        modMainModule::subReadStrategyFile(g, i, "default");
+        const recio::ReadStatus st = modMainModule::subReadStrategyFile(g, i, "default");
+        if (st.damaged() && damagedStrategy.empty()) damagedStrategy = recio::damageMessage("strategy file", "default.str", st);
         modMainModule::subSetDefaultStrategyWeights(g.Strategies[i]);
     }
+    // Said once for the game, not once per ship.
+    if (!damagedStrategy.empty())
+        g.screens().MessageBox("The computer plays with its built-in default strategy, because " + damagedStrategy,
+                               "STRATEGY FILE");
     return SetupResult::Ready;
 }
 
