@@ -11,20 +11,22 @@
 
 namespace modMainModule {
 
+StrategyRecord fnStrategyFromBytes(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> image = recio::toBytes(modAI_Strategy::fnDefaultStrategy());
+    std::copy_n(data, std::min(size, image.size()), image.begin());
+    // Read as written: the rules give every byte value a meaning or a harmless no-op.
+    return recio::fromBytes<StrategyRecord>(image);
+}
+
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName) {
     if (byShipID >= g.Strategies.size()) return;
-    const StrategyRecord fallback = modAI_Strategy::fnDefaultStrategy();
-    std::vector<uint8_t> image = recio::toBytes(fallback);
-
     std::vector<uint8_t> bytes;
     if (!g.sStrategiesPath.empty()) {
         const auto p = paths::safeJoin(g.sStrategiesPath, sName + ".str");
-        if (p && fnFileExists(*p) && recio::readFileBytes(*p, bytes, image.size()))
-            std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        if (!p || !fnFileExists(*p) || !recio::readFileBytes(*p, bytes, recio::maxRecordSize<StrategyRecord>()))
+            bytes.clear();
     }
-
-    // Read as written: the rules give every byte value a meaning or a harmless no-op.
-    g.Strategies[byShipID] = recio::fromBytes<StrategyRecord>(image);
+    g.Strategies[byShipID] = fnStrategyFromBytes(bytes.data(), bytes.size());
 }
 
 void subSetDefaultStrategyWeights(StrategyRecord& r) {

@@ -1,5 +1,6 @@
 #pragma once
 // Strategy files (.str in the strategies folder): one StrategyRecord each.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -15,6 +16,8 @@ namespace modMainModule {
 // keeps the default's values for the fields it does not hold. The bytes that
 // are read are kept as they stand. Never creates a file and shows no message.
 void subReadStrategyFile(Game& g, uint8_t byShipID, const std::string& sName);
+// The record that reader makes of a file's bytes.
+StrategyRecord fnStrategyFromBytes(const uint8_t* data, size_t size);
 
 // Writes the fixed position-evaluation weights over a record (set-up does this
 // after reading the default file).

@@ -134,24 +134,53 @@ bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, si
 // system's reason) on failure.
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error = nullptr);
 
-// Reads one record from the start of the file. False when the file cannot be
-// opened (the record is then left default). A short file leaves the fields
-// behind its end zero; bytes behind the largest record are not read.
-template <class Rec> bool readRecordFile(const std::filesystem::path& p, Rec& rec) {
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return false;
-    rec = fromBytes<Rec>(bytes);
-    return true;
-}
-
-template <class Rec> bool writeRecordFile(const std::filesystem::path& p, const Rec& rec, std::string* error = nullptr) {
+// The bytes of one record as the writers store them. False (and `error`)
+// when a text is too long to be stored.
+template <class Rec> bool recordImage(const Rec& rec, std::vector<uint8_t>& image, std::string* error = nullptr) {
     RecordWriter w;
     describe(w, rec);
     if (!w.ok()) {
         if (error) *error = w.error();
         return false;
     }
-    return writeOverFile(p, w.bytes(), error);
+    image = w.bytes();
+    return true;
+}
+
+// Reads one record from the bytes of a whole file. A short image leaves the
+// fields behind its end zero; bytes behind the record are ignored.
+template <class Rec> bool readRecordBytes(const uint8_t* data, size_t size, Rec& rec) {
+    Rec read{};
+    RecordReader r(data, size);
+    describe(r, read);
+    rec = std::move(read);
+    return true;
+}
+
+// `image` written over the start of a file's bytes: the bytes of a longer
+// file behind the image are kept, as writeOverFile keeps them on disk.
+void overwriteStart(std::vector<uint8_t>& file, const std::vector<uint8_t>& image);
+
+// Reads one record from the start of the file. False when the file cannot be
+// opened (the record is then left default). A short file leaves the fields
+// behind its end zero; bytes behind the largest record are not read.
+template <class Rec> bool readRecordFile(const std::filesystem::path& p, Rec& rec) {
+    std::vector<uint8_t> bytes;
+    if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return false;
+    return readRecordBytes(bytes.data(), bytes.size(), rec);
+}
+
+template <class Rec> bool writeRecordFile(const std::filesystem::path& p, const Rec& rec, std::string* error = nullptr) {
+    std::vector<uint8_t> image;
+    return recordImage(rec, image, error) && writeOverFile(p, image, error);
+}
+
+// The same write over a file held in memory (`file` holds its bytes).
+template <class Rec> bool writeRecordBytes(std::vector<uint8_t>& file, const Rec& rec, std::string* error = nullptr) {
+    std::vector<uint8_t> image;
+    if (!recordImage(rec, image, error)) return false;
+    overwriteStart(file, image);
+    return true;
 }
 
 }  // namespace recio

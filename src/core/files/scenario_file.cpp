@@ -4,18 +4,34 @@ namespace {
 void numberMapElements(ScenarioRecord& rec) {
     for (int i = 0; i < 10; ++i) rec.MapElementSlots[i].ID = static_cast<uint8_t>(i);
 }
-}  // namespace
-
-bool readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec) {
-    ScenarioRecord read;
-    if (!recio::readRecordFile(p, read)) return false;
+ScenarioRecord numbered(const ScenarioRecord& rec) {
+    ScenarioRecord out = rec;
+    numberMapElements(out);
+    return out;
+}
+// Hands on a record the reader took (`ok`), its map-element slots numbered.
+bool take(bool ok, ScenarioRecord& read, ScenarioRecord& rec) {
+    if (!ok) return false;
     numberMapElements(read);
     rec = std::move(read);
     return true;
 }
+}  // namespace
+
+bool readScenarioFile(const std::filesystem::path& p, ScenarioRecord& rec) {
+    ScenarioRecord read;
+    return take(recio::readRecordFile(p, read), read, rec);
+}
+
+bool readScenarioBytes(const uint8_t* data, size_t size, ScenarioRecord& rec) {
+    ScenarioRecord read;
+    return take(recio::readRecordBytes(data, size, read), read, rec);
+}
 
 bool writeScenarioFile(const std::filesystem::path& p, const ScenarioRecord& rec, std::string* error) {
-    ScenarioRecord out = rec;
-    numberMapElements(out);
-    return recio::writeRecordFile(p, out, error);
+    return recio::writeRecordFile(p, numbered(rec), error);
+}
+
+bool writeScenarioBytes(std::vector<uint8_t>& file, const ScenarioRecord& rec, std::string* error) {
+    return recio::writeRecordBytes(file, numbered(rec), error);
 }
