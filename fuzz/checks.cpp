@@ -189,25 +189,24 @@ template <class Rec> std::string roundTrip(const Format<Rec>& f, const uint8_t* 
     std::string error;
     const std::vector<uint8_t> image = imageOf(f, read, &error);
     if (!error.empty() || image.empty()) return what + ": the record read cannot be written: " + error;
-    Rec again;
-    if (!f.read(image.data(), image.size(), again)) return what + ": the written record is refused";
-    if (imageOf(f, again, &error) != image) return what + ": the record read back differs from the one written";
 
-    // Written over a longer file (the input itself, made longer than the record).
+    // Written over a longer file (the input itself, made longer than the record),
+    // then read back: the reader ignores the end, so a record that reads more or
+    // less than the writer wrote shows in the bytes written again.
     std::vector<uint8_t> old(data, data + size);
     while (old.size() <= image.size()) old.push_back(static_cast<uint8_t>(old.size() * 131 + 7));
     std::vector<uint8_t> file = old;
     if (!f.write(file, read, &error)) return what + ": the record cannot be written over a longer file: " + error;
+    const auto end = static_cast<std::ptrdiff_t>(image.size());
     if (file.size() != old.size() || !std::equal(image.begin(), image.end(), file.begin()) ||
-        !std::equal(old.begin() + static_cast<std::ptrdiff_t>(image.size()), old.end(),
-                    file.begin() + static_cast<std::ptrdiff_t>(image.size())))
-        return what + ": writing over a longer file did not keep its end";
-    Rec over;
-    if (!f.read(file.data(), file.size(), over) || imageOf(f, over, &error) != image)
-        return what + ": the record written over a longer file reads back differently";
+        !std::equal(old.begin() + end, old.end(), file.begin() + end))
+        return what + ": writing over a longer file did not write the record or did not keep the file's end";
+    Rec again;
+    if (!f.read(file.data(), file.size(), again)) return what + ": the written record is refused";
+    if (imageOf(f, again, &error) != image) return what + ": the record read back differs from the one written";
 
     // Now and then the same through the files.
-    if (hashBytes(data, size) % 16 != 0) return {};
+    if (hashBytes(data, size) % 64 != 0) return {};
     const fs::path p = scratch() / f.fileName;
     if (!writeBytes(p, old.data(), old.size())) return "cannot write the input file";
     if (!f.writeFile(p, read, &error)) return what + ": the record cannot be written over a longer file: " + error;

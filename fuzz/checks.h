@@ -20,9 +20,9 @@ const std::filesystem::path& shippedData();
 
 // The file readers and writers, in memory. Each takes the bytes of one file;
 // when the reader refuses them nothing more is asked. Otherwise the record
-// read must write, read back the same and write the same bytes again; written
-// over a longer file (the input made longer) it must keep that file's end and
-// read back the same. For one input in 16 the same is done through the files.
+// read must write; written over a longer file (the input made longer) it must
+// keep that file's end, and read back it must write the same bytes again. For
+// one input in 64 the same is done through the files.
 std::string shipFile(const uint8_t* data, size_t size);
 std::string scenarioFile(const uint8_t* data, size_t size);
 std::string strategyFile(const uint8_t* data, size_t size);

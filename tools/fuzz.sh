@@ -55,9 +55,11 @@ for c in "${checks[@]}"; do
   corpus="build-fuzz/corpus/$c"
   found="fuzz/regressions/$c"
   mkdir -p "$corpus" "$found"
-  dict=()
-  case " ${readers[*]} " in *" $c "*) dict=(-dict=fuzz/records.dict) ;; esac
-  ./build-fuzz/bin/fuzz_$c -max_total_time="$secs" -timeout=60 -print_final_stats=1 "${dict[@]}" \
+  # The readers take inputs of up to 4 KB, so they try thousands a second; their
+  # seeds with 65535-character texts are cut there (the tests replay them whole).
+  extra=()
+  case " ${readers[*]} " in *" $c "*) extra=(-dict=fuzz/records.dict -max_len=4096) ;; esac
+  ./build-fuzz/bin/fuzz_$c -max_total_time="$secs" -timeout=60 -print_final_stats=1 "${extra[@]}" \
     -artifact_prefix="$found/" "$corpus" "$seeds/$c" "$found" >"build-fuzz/logs/$c.log" 2>&1 &
   pids+=($!)
 done
