@@ -233,14 +233,25 @@ bool readStrategyFile(const fs::path& p, StrategyRecord& rec) {
     return true;
 }
 
-const Format<ShipFileRecord> kShip{"ship file", "Ships/Fuzzed.shp", recio::readRecordBytes<ShipFileRecord>,
-                                   recio::writeRecordBytes<ShipFileRecord>, recio::readRecordFile<ShipFileRecord>,
-                                   recio::writeRecordFile<ShipFileRecord>};
-const Format<ScenarioRecord> kScenario{"scenario file", "Scenarios/Fuzzed.scn", readScenarioBytes, writeScenarioBytes,
-                                       readScenarioFile, writeScenarioFile};
-const Format<StrategyRecord> kStrategy{"strategy file", "Strategies/Fuzzed.str", readStrategyBytes,
-                                       recio::writeRecordBytes<StrategyRecord>, readStrategyFile,
-                                       recio::writeRecordFile<StrategyRecord>};
+// Each reader and writer is called as its callers call it, so further
+// defaulted arguments do not matter; a reader refuses a file by its false result.
+const Format<ShipFileRecord> kShip{
+    "ship file", "Ships/Fuzzed.shp",
+    [](const uint8_t* d, size_t n, ShipFileRecord& r) { return recio::readRecordBytes(d, n, r); },
+    [](std::vector<uint8_t>& f, const ShipFileRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
+    [](const fs::path& p, ShipFileRecord& r) { return recio::readRecordFile(p, r); },
+    [](const fs::path& p, const ShipFileRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
+const Format<ScenarioRecord> kScenario{
+    "scenario file", "Scenarios/Fuzzed.scn",
+    [](const uint8_t* d, size_t n, ScenarioRecord& r) { return readScenarioBytes(d, n, r); },
+    [](std::vector<uint8_t>& f, const ScenarioRecord& r, std::string* e) { return writeScenarioBytes(f, r, e); },
+    [](const fs::path& p, ScenarioRecord& r) { return readScenarioFile(p, r); },
+    [](const fs::path& p, const ScenarioRecord& r, std::string* e) { return writeScenarioFile(p, r, e); }};
+const Format<StrategyRecord> kStrategy{
+    "strategy file", "Strategies/Fuzzed.str", readStrategyBytes,
+    [](std::vector<uint8_t>& f, const StrategyRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
+    readStrategyFile,
+    [](const fs::path& p, const StrategyRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
 
 }  // namespace
 

@@ -78,17 +78,40 @@ private:
     std::string error_;
 };
 
-template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* error = nullptr) {
+// The bytes of one record as the writers store them. False (and `error`)
+// when a text is too long to be stored.
+template <class Rec> bool recordImage(const Rec& rec, std::vector<uint8_t>& image, std::string* error = nullptr) {
     RecordWriter w;
     describe(w, rec);
-    if (error) *error = w.error();
-    return w.ok() ? w.bytes() : std::vector<uint8_t>{};
+    if (!w.ok()) {
+        if (error) *error = w.error();
+        return false;
+    }
+    image = w.bytes();
+    return true;
+}
+
+// The same image, empty (and `error` set) when it cannot be stored.
+template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* error = nullptr) {
+    std::vector<uint8_t> image;
+    if (error) error->clear();
+    recordImage(rec, image, error);
+    return image;
+}
+
+// Reads one record from the bytes of a whole file. A short image leaves the
+// fields behind its end zero; bytes behind the record are ignored.
+template <class Rec> bool readRecordBytes(const uint8_t* data, size_t size, Rec& rec) {
+    Rec read{};
+    RecordReader r(data, size);
+    describe(r, read);
+    rec = std::move(read);
+    return true;
 }
 
 template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
     Rec rec{};
-    RecordReader r(bytes);
-    describe(r, rec);
+    readRecordBytes(bytes.data(), bytes.size(), rec);
     return rec;
 }
 
@@ -133,29 +156,6 @@ bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, si
 // and left as it was. Returns false and sets `error` (naming the file and the
 // system's reason) on failure.
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error = nullptr);
-
-// The bytes of one record as the writers store them. False (and `error`)
-// when a text is too long to be stored.
-template <class Rec> bool recordImage(const Rec& rec, std::vector<uint8_t>& image, std::string* error = nullptr) {
-    RecordWriter w;
-    describe(w, rec);
-    if (!w.ok()) {
-        if (error) *error = w.error();
-        return false;
-    }
-    image = w.bytes();
-    return true;
-}
-
-// Reads one record from the bytes of a whole file. A short image leaves the
-// fields behind its end zero; bytes behind the record are ignored.
-template <class Rec> bool readRecordBytes(const uint8_t* data, size_t size, Rec& rec) {
-    Rec read{};
-    RecordReader r(data, size);
-    describe(r, read);
-    rec = std::move(read);
-    return true;
-}
 
 // `image` written over the start of a file's bytes: the bytes of a longer
 // file behind the image are kept, as writeOverFile keeps them on disk.
