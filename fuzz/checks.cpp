@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -70,14 +74,6 @@ uint64_t hashBytes(const uint8_t* data, size_t size) {
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
     return h;
-}
-
-template <class Rec> std::string sameRecord(const Rec& a, const Rec& b, const std::string& what) {
-    std::string errA, errB;
-    const auto ba = recio::toBytes(a, &errA), bb = recio::toBytes(b, &errB);
-    if (!errA.empty()) return what + ": the record read cannot be written: " + errA;
-    if (ba != bb) return what + ": the record read back differs from the one written";
-    return {};
 }
 
 // A two-ship duel: slot 0 on side 1 at the top, slot 1 on side 2 below it.
@@ -167,11 +163,105 @@ std::string shippedShip() {
 void setShippedData(const fs::path& programFolder) { shippedFolder() = programFolder; }
 const fs::path& shippedData() { return shippedFolder(); }
 
-std::string shipFile(const uint8_t* data, size_t size) {
+namespace {
+
+// One record format: its readers and writers in memory and on disk.
+template <class Rec> struct Format {
+    const char* what;
+    const char* fileName;  // in the scratch folder
+    bool (*read)(const uint8_t*, size_t, Rec&);
+    bool (*write)(std::vector<uint8_t>&, const Rec&, std::string*);
+    bool (*readFile)(const fs::path&, Rec&);
+    bool (*writeFile)(const fs::path&, const Rec&, std::string*);
+};
+
+template <class Rec> std::vector<uint8_t> imageOf(const Format<Rec>& f, const Rec& rec, std::string* error) {
+    std::vector<uint8_t> image;
+    if (!f.write(image, rec, error)) image.clear();
+    return image;
+}
+
+template <class Rec> std::string roundTrip(const Format<Rec>& f, const uint8_t* data, size_t size) {
+    const std::string what = f.what;
+    Rec read;
+    if (!f.read(data, size, read)) return {};  // a refused file is an answer too
+
+    std::string error;
+    const std::vector<uint8_t> image = imageOf(f, read, &error);
+    if (!error.empty() || image.empty()) return what + ": the record read cannot be written: " + error;
+
+    // Written over a longer file (the input itself, made longer than the record),
+    // then read back: the reader ignores the end, so a record that reads more or
+    // less than the writer wrote shows in the bytes written again.
+    std::vector<uint8_t> old(data, data + size);
+    while (old.size() <= image.size()) old.push_back(static_cast<uint8_t>(old.size() * 131 + 7));
+    std::vector<uint8_t> file = old;
+    if (!f.write(file, read, &error)) return what + ": the record cannot be written over a longer file: " + error;
+    const auto end = static_cast<std::ptrdiff_t>(image.size());
+    if (file.size() != old.size() || !std::equal(image.begin(), image.end(), file.begin()) ||
+        !std::equal(old.begin() + end, old.end(), file.begin() + end))
+        return what + ": writing over a longer file did not write the record or did not keep the file's end";
+    Rec again;
+    if (!f.read(file.data(), file.size(), again)) return what + ": the written record is refused";
+    if (imageOf(f, again, &error) != image) return what + ": the record read back differs from the one written";
+
+    // Now and then the same through the files.
+    if (hashBytes(data, size) % 64 != 0) return {};
+    const fs::path p = scratch() / f.fileName;
+    if (!writeBytes(p, old.data(), old.size())) return "cannot write the input file";
+    if (!f.writeFile(p, read, &error)) return what + ": the record cannot be written over a longer file: " + error;
+    std::vector<uint8_t> disk;
+    if (!recio::readFileBytes(p, disk) || disk != file)
+        return what + ": the file written over a longer one holds other bytes than the same write in memory";
+    Rec fromFile;
+    if (!f.readFile(p, fromFile) || imageOf(f, fromFile, &error) != image)
+        return what + ": the file written reads back differently";
+    return {};
+}
+
+bool readStrategyBytes(const uint8_t* data, size_t size, StrategyRecord& rec) {
+    return bool(recio::readRecordBytes(data, size, rec));
+}
+
+// The game's reader of a strategy file.
+bool readStrategyFile(const fs::path& p, StrategyRecord& rec) {
+    static Game g;
+    g.sStrategiesPath = p.parent_path();
+    if (!modMainModule::subReadStrategyFile(g, 0, p.stem().string())) return false;
+    rec = g.Strategies[0];
+    return true;
+}
+
+// Each reader and writer is called as its callers call it, so further
+// defaulted arguments do not matter; a reader refuses a file by its false result.
+const Format<ShipFileRecord> kShip{
+    "ship file", "Ships/Fuzzed.shp",
+    [](const uint8_t* d, size_t n, ShipFileRecord& r) { return bool(recio::readRecordBytes(d, n, r)); },
+    [](std::vector<uint8_t>& f, const ShipFileRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
+    [](const fs::path& p, ShipFileRecord& r) { return bool(recio::readRecordFile(p, r)); },
+    [](const fs::path& p, const ShipFileRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
+const Format<ScenarioRecord> kScenario{
+    "scenario file", "Scenarios/Fuzzed.scn",
+    [](const uint8_t* d, size_t n, ScenarioRecord& r) { return bool(readScenarioBytes(d, n, r)); },
+    [](std::vector<uint8_t>& f, const ScenarioRecord& r, std::string* e) { return writeScenarioBytes(f, r, e); },
+    [](const fs::path& p, ScenarioRecord& r) { return bool(readScenarioFile(p, r)); },
+    [](const fs::path& p, const ScenarioRecord& r, std::string* e) { return writeScenarioFile(p, r, e); }};
+const Format<StrategyRecord> kStrategy{
+    "strategy file", "Strategies/Fuzzed.str", readStrategyBytes,
+    [](std::vector<uint8_t>& f, const StrategyRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
+    readStrategyFile,
+    [](const fs::path& p, const StrategyRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
+
+}  // namespace
+
+std::string shipFile(const uint8_t* data, size_t size) { return roundTrip(kShip, data, size); }
+std::string scenarioFile(const uint8_t* data, size_t size) { return roundTrip(kScenario, data, size); }
+std::string strategyFile(const uint8_t* data, size_t size) { return roundTrip(kStrategy, data, size); }
+
+std::string shipBattle(const uint8_t* data, size_t size) {
     const fs::path& root = scratch();
     const fs::path in = root / "Ships" / "Fuzzed.shp";
     if (!writeBytes(in, data, size)) return "cannot write the input file";
-
     ShipFileRecord read;
     const recio::ReadStatus st = recio::readRecordFile(in, read);
     if (st.damaged()) {
@@ -186,13 +276,7 @@ std::string shipFile(const uint8_t* data, size_t size) {
         }
         return "a damaged ship file was set up";
     }
-    if (!st) return "the ship file could not be read";
-    std::string error;
-    const fs::path out = freshPath(root / "Ships" / "Written.shp");
-    if (!recio::writeRecordFile(out, read, &error)) return "the ship record read cannot be written: " + error;
-    ShipFileRecord again;
-    if (!recio::readRecordFile(out, again)) return "the written ship file could not be read";
-    if (std::string p = sameRecord(read, again, "ship file"); !p.empty()) return p;
+    if (!st) return {};  // refused: nothing to play
 
     // The game's own reader: a ship set up from the file, then a duel of two of them.
     {
@@ -202,44 +286,13 @@ std::string shipFile(const uint8_t* data, size_t size) {
         g.Ships[0].SetupShip(0, name, 0, 0, 20, 24, 4);
         if (name != "Fuzzed") return "a readable ship file was taken for a missing one";
     }
+    std::string error;
     if (!writeScenarioFile(freshPath(root / "Scenarios" / "ShipDuel.scn"), duel("Fuzzed"), &error))
         return "cannot write the duel scenario: " + error;
     return playTwoTurns(root, "ShipDuel.scn", hashBytes(data, size), true);
 }
 
-std::string scenarioFile(const uint8_t* data, size_t size) {
-    const fs::path& root = scratch();
-    const fs::path in = root / "Scenarios" / "Fuzzed.scn";
-    if (!writeBytes(in, data, size)) return "cannot write the input file";
-
-    ScenarioRecord read;
-    const recio::ReadStatus st = readScenarioFile(in, read);
-    if (st.damaged()) return {};  // refused as damaged
-    if (!st) return "the scenario file could not be read";
-    std::string error;
-    const fs::path out = freshPath(root / "Scenarios" / "Written.scn");
-    if (!writeScenarioFile(out, read, &error)) return "the scenario record read cannot be written: " + error;
-    ScenarioRecord again;
-    if (!readScenarioFile(out, again)) return "the written scenario file could not be read";
-    return sameRecord(read, again, "scenario file");
-}
-
-std::string strategyFile(const uint8_t* data, size_t size) {
-    const fs::path& root = scratch();
-    if (!writeBytes(root / "Strategies" / "Fuzzed.str", data, size)) return "cannot write the input file";
-
-    Game g;
-    g.SetProgramFolder(root);
-    modMainModule::subReadStrategyFile(g, 0, "Fuzzed");
-    std::tm when{};
-    when.tm_year = 126;
-    when.tm_mday = 1;
-    const std::string bred = modMainModule::fnBredStrategyFileName("Fuzzed", when);
-    freshPath(root / "Strategies" / bred);
-    if (!modMainModule::subWriteStrategyFile(g, 0, "Fuzzed", when)) return "the strategy record read cannot be written";
-    modMainModule::subReadStrategyFile(g, 1, bred.substr(0, bred.size() - 4));
-    if (std::string p = sameRecord(g.Strategies[0], g.Strategies[1], "strategy file"); !p.empty()) return p;
-
+std::string strategyBattle(const uint8_t* data, size_t size) {
     // Every ship of a shipped duel reads this file as its strategy.
     if (shippedFolder().empty()) return {};
     const fs::path& program = battleFolder();
@@ -263,6 +316,80 @@ std::string battle(const uint8_t* data, size_t size) {
     }
     if (!writeBytes(program / "Scenarios" / "Fuzzed.scn", data, size)) return "cannot write the input file";
     return playTwoTurns(program, "Fuzzed.scn", hashBytes(data, size), false);
+}
+
+namespace {
+
+// Sets the fields of a record: every number to one of its limits, and the
+// texts (all, or only the one numbered `only`) to `text`.
+struct Filler {
+    enum Limit { Zero, Low, High, Ones } limit = Zero;
+    std::string text;
+    int only = -1;
+    int seen = 0;
+
+    void u8(uint8_t& v) { v = limit == Zero ? 0 : limit == Low ? 0x80 : limit == High ? 0x7F : 0xFF; }
+    void i16(int16_t& v) { v = limit == Zero ? 0 : limit == Low ? INT16_MIN : limit == High ? INT16_MAX : -1; }
+    void i32(int32_t& v) { v = limit == Zero ? 0 : limit == Low ? INT32_MIN : limit == High ? INT32_MAX : -1; }
+    void f32(float& v) {
+        const uint32_t bits[] = {0, 0x00000001u, 0x7F800000u, 0xFFC00001u};  // 0, smallest, infinity, a NaN
+        std::memcpy(&v, &bits[limit], 4);
+    }
+    void boolean(bool& v) { v = limit != Zero; }
+    void colour(int32_t& v) { i32(v); }
+    void str(std::string& s) {
+        if (only < 0 || seen == only) s = text;
+        ++seen;
+    }
+    template <class T, size_t N> void u8arr(T (&a)[N]) {
+        for (auto& e : a) u8(e);
+    }
+};
+
+template <class Rec> int textCount() {
+    Filler f;
+    Rec rec{};
+    describe(f, rec);
+    return f.seen;
+}
+
+template <class Rec> std::vector<uint8_t> filled(Filler f) {
+    Rec rec{};
+    describe(f, rec);
+    return recio::toBytes(rec);
+}
+
+template <class Rec> std::vector<std::vector<uint8_t>> seedsOf() {
+    std::vector<std::vector<uint8_t>> out;
+    // Every byte value, as text: the longest a record holds, and one character.
+    std::string all(65535, '\0');
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i * 7 + 1);
+    const std::string longest = recio::cp1252ToUtf8(all);
+
+    for (auto limit : {Filler::Zero, Filler::Low, Filler::High, Filler::Ones}) {
+        out.push_back(filled<Rec>({limit, "", -1, 0}));
+        out.push_back(filled<Rec>({limit, recio::cp1252ToUtf8("\x80"), -1, 0}));
+    }
+    for (int i = 0; i < textCount<Rec>(); ++i) {
+        auto image = filled<Rec>({Filler::Ones, longest, i, 0});
+        out.push_back(image);
+        image.resize(image.size() / 2);  // the long text runs past the end
+        out.push_back(std::move(image));
+    }
+    // The empty record cut at every length, and one whose first count runs past the end.
+    const auto empty = filled<Rec>({});
+    for (size_t n = 0; n < empty.size(); ++n) out.emplace_back(empty.begin(), empty.begin() + static_cast<std::ptrdiff_t>(n));
+    if (textCount<Rec>() > 0) out.push_back({0xFF, 0xFF, 'x'});
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> readerSeeds(const std::string& check) {
+    if (check == "shipFile") return seedsOf<ShipFileRecord>();
+    if (check == "scenarioFile") return seedsOf<ScenarioRecord>();
+    if (check == "strategyFile") return seedsOf<StrategyRecord>();
+    return {};
 }
 
 std::string turnEndProblem(const Game& g) {

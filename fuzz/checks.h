@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class Game;
 
@@ -17,22 +18,30 @@ namespace checks {
 void setShippedData(const std::filesystem::path& programFolder);
 const std::filesystem::path& shippedData();
 
-// A ship file: the reader's record written and read back gives the same
-// record; the game sets a ship up from the file and two ships of that class
-// fight two turns.
+// The file readers and writers, in memory. Each takes the bytes of one file;
+// when the reader refuses them nothing more is asked. Otherwise the record
+// read must write; written over a longer file (the input made longer) it must
+// keep that file's end, and read back it must write the same bytes again. For
+// one input in 64 the same is done through the files.
 std::string shipFile(const uint8_t* data, size_t size);
-
-// A scenario file: the reader's record written and read back gives the same record.
 std::string scenarioFile(const uint8_t* data, size_t size);
-
-// A strategy file: the record read, written as a bred strategy and read again
-// is the same; with the file as every ship's strategy a shipped duel plays
-// two turns.
 std::string strategyFile(const uint8_t* data, size_t size);
+
+// A ship file the reader takes: the game sets a ship up from it and two ships
+// of that class fight two turns.
+std::string shipBattle(const uint8_t* data, size_t size);
+
+// A strategy file as every ship's strategy: a shipped duel plays two turns.
+std::string strategyBattle(const uint8_t* data, size_t size);
 
 // A scenario file set up with the shipped ships, then two turns with the
 // computer on every side; the options and the dice come from the bytes.
 std::string battle(const uint8_t* data, size_t size);
+
+// Inputs for the reader checks that reach every field: each record with
+// every text empty and at its longest (65535), counts running past the end,
+// numbers at their limits, and the empty record cut at every length.
+std::vector<std::vector<uint8_t>> readerSeeds(const std::string& check);
 
 // What must hold whenever a turn has ended: the sides' counts, a winner only
 // with ships left (or escaped), statuses, hull and power within their bounds,

@@ -2,10 +2,12 @@
 // pair filter, the copy operations, the evaluation counts, the choice rules,
 // the flight and the restore property.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <array>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/movement.h"
@@ -161,6 +163,53 @@ TEST(AiSearchEquality, ThreadsDrawInTheSameOrder) {
         spec.stacking = seed % 2 == 0;
         expectSameSearch(seed, spec, 0, static_cast<int>(2 + seed % 3), 3);
     }
+}
+
+// Two and three own moves against enemies that still have three, on a crowded
+// board with stacking off: the own end hex blocks enemy replies at every depth.
+TEST(AiSearchEquality, CrowdedThreeMoveRepliesAgainstTwoAndThreeOwnMoves) {
+    for (uint64_t seed = 600; seed < 603; ++seed) {
+        BattleSpec spec;
+        spec.ships = 4;
+        spec.sides = 2;
+        spec.movesMin = 3;
+        spec.movesMax = 3;
+        spec.areaX = 6;
+        spec.areaY = 6;
+        spec.tiePercent = 50;
+        spec.damagePercent = 0;
+        for (int own : {2, 3})
+            for (int threads : {1, 2}) {
+                SCOPED_TRACE(::testing::Message() << "own moves " << own << " threads " << threads);
+                EXPECT_GT(expectSameSearch(seed, spec, 0, threads, own), 0u);
+            }
+    }
+}
+
+// The processors this thread may run on bound the search's threads (at most 8).
+TEST(AiSearchThreads, FollowTheAffinity) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    // Each count runs on a thread of its own, so the test's own affinity stays.
+    const auto threadsWith = [&](size_t n) {
+        unsigned got = 0;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < n; ++i) CPU_SET(cpus[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) == 0) got = fnSearchThreads();
+        }).join();
+        return got;
+    };
+    EXPECT_EQ(threadsWith(1), 1u);
+    if (cpus.size() >= 2) {
+        EXPECT_EQ(threadsWith(2), 2u);
+    }
+    EXPECT_EQ(threadsWith(cpus.size()), std::min<size_t>(cpus.size(), 8));
 }
 
 // With a scripted dice the search asks for the same n in the same order.

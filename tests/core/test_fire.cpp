@@ -163,6 +163,53 @@ TEST(ResolveFire, OneShieldForTheWholeSalvo) {
     EXPECT_EQ(f.screens.boxes[1].labShield, "SHIELD 5 HIT");
 }
 
+// The shield facing the firer is worked out once, before the first roll: equal
+// shields on a sector boundary draw once, a firer in the target's own hex draws
+// three times and the last draw decides; every shot then hits that shield.
+TEST(ResolveFire, ShieldTieDrawsComeBeforeTheFirstRoll) {
+    struct Case {
+        const char* what;
+        int16_t targetX;                // the target faces up; Valor stands at (20, 30)
+        std::vector<double> tieDraws;
+        std::vector<int16_t> shields;
+        int shield;                     // hit shield, 1..6
+    };
+    const std::vector<int16_t> equal = {20, 20, 20, 20, 20, 20};
+    const Case cases[] = {
+        {"boundary, draw 0", 16, {0}, equal, 3},
+        {"boundary, draw 1", 16, {1}, equal, 4},
+        {"boundary, stronger shield", 16, {}, {20, 20, 20, 25, 20, 20}, 4},
+        {"own hex, last draw 0", 20, {1, 1, 0}, equal, 3},
+        {"own hex, last draw 1", 20, {0, 0, 1}, equal, 4},
+        {"own hex, stronger shield", 20, {}, {20, 20, 20, 20, 25, 20}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FireFixture f;
+        f.g.optStackingAllowed = true;
+        f.target.at(c.targetX, 30, 2);
+        for (uint8_t i = 0; i < 6; ++i) f.target.ship().LetShield(i, c.shields[i]);
+        f.firer.ship().SkillBonus_HelmMod = 10;  // a roll of 1 hits even in the same hex
+        f.tube(8);
+        f.beam(3);
+        ScriptedRandom dice;
+        for (double d : c.tieDraws) dice.push(d);
+        for (double d : {0, 0, 3, 3}) dice.push(d);  // two rolls of 1, no beam offset
+        f.g.dice.setScript(&dice);
+        modMainModule::subResolveFire(f.g, 0, 1);
+        f.g.dice.setScript(nullptr);
+
+        std::vector<double> asked(c.tieDraws.size(), 1);
+        asked.insert(asked.end(), {99, 99, 6, 6});
+        EXPECT_EQ(dice.asked, asked);
+        const std::string hit = "[SHLD]Facing " + std::to_string(c.shield) + " hit for ";
+        ASSERT_EQ(f.shieldLog().size(), 2u);
+        for (const auto& line : f.shieldLog()) EXPECT_EQ(line.rfind(hit, 0), 0u) << line;
+        ASSERT_EQ(f.screens.boxes.size(), 2u);
+        for (const auto& box : f.screens.boxes) EXPECT_EQ(box.labShield, "SHIELD " + std::to_string(c.shield) + " HIT");
+    }
+}
+
 TEST(ResolveFire, RollEqualToTheChanceHits) {
     struct Case {
         uint8_t chart, status;

@@ -167,6 +167,7 @@ TEST(EndPoints, MissesFlyPastTheTargetToTheBorder) {
 
 TEST(EndPoints, TargetsOffTheScreenGiveTheBorderTowardsThemWithoutADraw) {
     const double m5 = 584.0 / 812.0, m6 = 616.0 / 688.0;
+    const double m7a = -516.0 / 1112.0, m7b = -1116.0 / 612.0, m8a = 484.0 / -1188.0, m8b = 1284.0 / -688.0;
     struct Case {
         const char* what;
         ShotLine l;
@@ -180,6 +181,12 @@ TEST(EndPoints, TargetsOffTheScreenGiveTheBorderTowardsThemWithoutADraw) {
         {"bottom, vertical", vertical(512, 384, 1500), 512, 767},
         {"top-left, nearer the top", line(512, 384, -300, -200, m5, 16), -16 / m5, 0},
         {"bottom-right, nearer the right", line(512, 384, 1200, 1000, m6, -74), 1023, 1023 * m6 - 74},
+        // Beyond the left and bottom edges, and beyond the right and top edges:
+        // the edge passed by more decides.
+        {"bottom-left, farther left", line(512, 384, -600, 900, m7a, 622), 0, 622},
+        {"bottom-left, farther down", line(512, 384, -100, 1500, m7b, 1318), (767 - 1318) / m7b, 767},
+        {"top-right, farther right", line(512, 384, 1700, -100, m8a, 593), 1023, 1023 * m8a + 593},
+        {"top-right, farther up", line(512, 384, 1200, -900, m8b, 1340), -1340 / m8b, 0},
         // A centre exactly on an edge line, otherwise inside the screen, goes to
         // its own edge rather than the top-left corner.
         {"on the left edge", line(512, 384, 0, 300, 84.0 / 512.0, 300), 0, 300},

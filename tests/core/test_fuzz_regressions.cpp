@@ -18,7 +18,6 @@ namespace {
 
 using Check = std::function<std::string(const uint8_t*, size_t)>;
 
-
 std::vector<uint8_t> bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -40,6 +39,12 @@ void replay(const Check& check, const std::vector<fs::path>& files) {
     }
 }
 
+void replaySeeds(const Check& check, const std::string& name) {
+    const auto seeds = checks::readerSeeds(name);
+    EXPECT_FALSE(seeds.empty());
+    for (size_t i = 0; i < seeds.size(); ++i) EXPECT_EQ(check(seeds[i].data(), seeds[i].size()), "") << name << " seed " << i;
+}
+
 struct FuzzReplay : ::testing::Test {
     FuzzReplay() {
         if (fs::exists(programFolder() / "System" / "Blank.scn")) checks::setShippedData(programFolder());
@@ -52,19 +57,33 @@ struct FuzzReplay : ::testing::Test {
 
 }  // namespace
 
+// The readers: earlier failures, the shipped files and the seeds that reach every field.
 TEST_F(FuzzReplay, ShipFiles) {
     replay(checks::shipFile, filesIn(regressions("shipFile")));
     replay(checks::shipFile, shipped("Ships", ".shp"));
+    replaySeeds(checks::shipFile, "shipFile");
 }
 
 TEST_F(FuzzReplay, ScenarioFiles) {
     replay(checks::scenarioFile, filesIn(regressions("scenarioFile")));
     replay(checks::scenarioFile, shipped("Scenarios", ".scn"));
+    replaySeeds(checks::scenarioFile, "scenarioFile");
 }
 
 TEST_F(FuzzReplay, StrategyFiles) {
     replay(checks::strategyFile, filesIn(regressions("strategyFile")));
     replay(checks::strategyFile, shipped("Strategies", ".str"));
+    replaySeeds(checks::strategyFile, "strategyFile");
+}
+
+TEST_F(FuzzReplay, ShipBattles) {
+    replay(checks::shipBattle, filesIn(regressions("shipBattle")));
+    replay(checks::shipBattle, shipped("Ships", ".shp"));
+}
+
+TEST_F(FuzzReplay, StrategyBattles) {
+    replay(checks::strategyBattle, filesIn(regressions("strategyBattle")));
+    replay(checks::strategyBattle, shipped("Strategies", ".str"));
 }
 
 TEST_F(FuzzReplay, Battles) {

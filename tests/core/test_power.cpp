@@ -144,6 +144,41 @@ TEST(PowerTransfer, ShieldStepsDownToWhatFits) {
     }
 }
 
+// Points are the power over the ratio, rounded halves to even: power that buys
+// half a point buys none, yet it is spent and counted as given to the shield.
+TEST(PowerTransfer, ShieldPointsRoundHalvesToEven) {
+    struct Case {
+        uint8_t amt;
+        int16_t pts;
+    };
+    for (const Case c : {Case{1, 0}, Case{3, 2}, Case{5, 2}, Case{7, 4}, Case{2, 1}}) {
+        Game g;
+        ShipClass& s = ShipFixture(g, 0).shieldRatio(2, 1).maxShield(30);
+        s.AllocPwr = 10;
+        s.TransferPwrToShield(c.amt, 4);
+        SCOPED_TRACE(::testing::Message() << "amount " << int(c.amt));
+        EXPECT_EQ(s.GetShield(4), c.pts);
+        EXPECT_EQ(s.AllocPwr, 10 - c.amt);
+        EXPECT_EQ(s.GetShieldAllocatedPower(4), c.amt);
+    }
+}
+
+// The 8-bit power stores hold at 255 instead of wrapping.
+TEST(PowerTransfer, EightBitStoresHoldAt255) {
+    Game g;
+    ShipClass& s = ShipFixture(g, 0).shieldRatio(1, 1).maxShield(255).moveRatio(1, 1);
+    s.AllocPwr = 100;
+    s.LetShieldAllocatedPower(1, 250);
+    s.TransferPwrToShield(10, 1);
+    EXPECT_EQ(s.GetShield(1), 10);
+    EXPECT_EQ(s.GetShieldAllocatedPower(1), 255);
+    s.MovementPoints = 250;
+    s.TransferPwrToMovement(10);
+    EXPECT_EQ(s.MovementPoints, 255);
+    EXPECT_EQ(s.PwrToMove, 10);
+    EXPECT_EQ(s.AllocPwr, 80);
+}
+
 // ---- The power log -----------------------------------------------------------------
 
 TEST(PowerLog, LinesInTheirOrder) {

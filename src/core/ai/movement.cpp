@@ -18,6 +18,8 @@
 //    constant time, and sequences can be scored in any order, on any thread.
 #include "ai/movement.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -38,6 +40,15 @@
 
 
 namespace modAI_Movement {
+
+unsigned fnSearchThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) n = CPU_COUNT(&allowed);
+    else n = static_cast<int>(std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp(n, 1, 8));
+}
 
 bool fnIsRedundantMovePair(uint8_t a, uint8_t b) {
     if (a == 0) return true;
@@ -540,7 +551,7 @@ private:
         unsigned threads = g_.iAISearchThreads;
         if (threads == 0) {
             // Small searches are not worth the threads' start-up.
-            threads = totalEvals < 200000 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+            threads = totalEvals < 200000 ? 1 : fnSearchThreads();
         }
         threads = std::min<unsigned>(threads, static_cast<unsigned>(order.size()));
 

@@ -129,6 +129,11 @@ bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, si
     return !in.bad();
 }
 
+void overwriteStart(std::vector<uint8_t>& file, const std::vector<uint8_t>& image) {
+    if (file.size() < image.size()) file.resize(image.size());
+    std::copy(image.begin(), image.end(), file.begin());
+}
+
 namespace {
 
 std::string reason(int err) { return std::generic_category().message(err); }

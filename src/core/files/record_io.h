@@ -87,18 +87,25 @@ private:
     std::string error_;
 };
 
-template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* error = nullptr) {
+// The bytes of one record as the writers store them. False (and `error`)
+// when a text is too long to be stored.
+template <class Rec> bool recordImage(const Rec& rec, std::vector<uint8_t>& image, std::string* error = nullptr) {
     RecordWriter w;
     describe(w, rec);
-    if (error) *error = w.error();
-    return w.ok() ? w.bytes() : std::vector<uint8_t>{};
+    if (!w.ok()) {
+        if (error) *error = w.error();
+        return false;
+    }
+    image = w.bytes();
+    return true;
 }
 
-template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
-    Rec rec{};
-    RecordReader r(bytes);
-    describe(r, rec);
-    return rec;
+// The same image, empty (and `error` set) when it cannot be stored.
+template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* error = nullptr) {
+    std::vector<uint8_t> image;
+    if (error) error->clear();
+    recordImage(rec, image, error);
+    return image;
 }
 
 // What reading a record file found. A file that ends before its record is
@@ -113,18 +120,15 @@ struct ReadStatus {
     bool damaged() const { return kind == Kind::Damaged; }
 };
 
-// The words naming a damaged file, as the end of a sentence ("the ship file
-// "X.shp" is damaged: ..."): what it is, its name, its size and what its record needs.
-std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
-
-// Reads one record from a byte image into `rec`, which is left as it was when
-// the image is shorter than the record.
-template <class Rec> ReadStatus readRecord(const std::vector<uint8_t>& bytes, Rec& rec) {
+// Reads one record from the bytes of a whole file into `rec`, which is left as
+// it was when the image ends before its record is complete (Damaged); bytes
+// behind the record are ignored.
+template <class Rec> ReadStatus readRecordBytes(const uint8_t* data, size_t size, Rec& rec) {
     Rec read{};
-    RecordReader r(bytes);
+    RecordReader r(data, size);
     describe(r, read);
     ReadStatus st;
-    st.have = bytes.size();
+    st.have = size;
     if (!r.complete()) {
         st.kind = ReadStatus::Kind::Damaged;
         st.need = r.needed();
@@ -134,6 +138,22 @@ template <class Rec> ReadStatus readRecord(const std::vector<uint8_t>& bytes, Re
     rec = std::move(read);
     return st;
 }
+
+template <class Rec> ReadStatus readRecord(const std::vector<uint8_t>& bytes, Rec& rec) {
+    return readRecordBytes(bytes.data(), bytes.size(), rec);
+}
+
+// What a lenient reader makes of any bytes: fields behind the end stay zero.
+template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
+    Rec rec{};
+    RecordReader r(bytes);
+    describe(r, rec);
+    return rec;
+}
+
+// The words naming a damaged file, as the end of a sentence ("the ship file
+// "X.shp" is damaged: ..."): what it is, its name, its size and what its record needs.
+std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
 
 // Counts the most bytes a record can take: every string at its longest.
 class RecordSizeLimit {
@@ -184,6 +204,10 @@ int removeStaleTemporaries(const std::filesystem::path& folder);
 // system's reason) on failure.
 bool writeOverFile(const std::filesystem::path& p, const std::vector<uint8_t>& image, std::string* error = nullptr);
 
+// `image` written over the start of a file's bytes: the bytes of a longer
+// file behind the image are kept, as writeOverFile keeps them on disk.
+void overwriteStart(std::vector<uint8_t>& file, const std::vector<uint8_t>& image);
+
 // Reads one record from the start of the file into `rec`. Unreadable when the
 // file cannot be opened, Damaged when it ends before its record is complete;
 // either way `rec` is left as it was. Bytes behind the largest record are not
@@ -192,17 +216,20 @@ template <class Rec> ReadStatus readRecordFile(const std::filesystem::path& p, R
     removeStaleTemporaries(p.parent_path());
     std::vector<uint8_t> bytes;
     if (!readFileBytes(p, bytes, maxRecordSize<Rec>())) return {};
-    return readRecord(bytes, rec);
+    return readRecordBytes(bytes.data(), bytes.size(), rec);
 }
 
 template <class Rec> bool writeRecordFile(const std::filesystem::path& p, const Rec& rec, std::string* error = nullptr) {
-    RecordWriter w;
-    describe(w, rec);
-    if (!w.ok()) {
-        if (error) *error = w.error();
-        return false;
-    }
-    return writeOverFile(p, w.bytes(), error);
+    std::vector<uint8_t> image;
+    return recordImage(rec, image, error) && writeOverFile(p, image, error);
+}
+
+// The same write over a file held in memory (`file` holds its bytes).
+template <class Rec> bool writeRecordBytes(std::vector<uint8_t>& file, const Rec& rec, std::string* error = nullptr) {
+    std::vector<uint8_t> image;
+    if (!recordImage(rec, image, error)) return false;
+    overwriteStart(file, image);
+    return true;
 }
 
 }  // namespace recio

@@ -71,3 +71,7 @@ recio::ReadStatus readScenarioFile(const std::filesystem::path& p, ScenarioRecor
 // Writes `rec` over the start of the file, each map-element slot with its index
 // as ID. False (and `error`) on failure.
 bool writeScenarioFile(const std::filesystem::path& p, const ScenarioRecord& rec, std::string* error = nullptr);
+
+// The same two on a file's bytes held in memory.
+recio::ReadStatus readScenarioBytes(const uint8_t* data, size_t size, ScenarioRecord& rec);
+bool writeScenarioBytes(std::vector<uint8_t>& file, const ScenarioRecord& rec, std::string* error = nullptr);

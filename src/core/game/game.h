@@ -147,7 +147,7 @@ public:
     int16_t byStartXpos[21] = {}, byStartYpos[21] = {}, byStartFacing[21] = {};
     int16_t iSimXpos1[21] = {}, iSimYpos1[21] = {}, bySimFacing1[21] = {};
     int16_t iSimXpos2[21] = {}, iSimYpos2[21] = {}, bySimFacing2[21] = {};
-    // Worker threads of the search: 0 = the machine's hardware threads (at most 8).
+    // Worker threads of the search: 0 = the processors the process may use (at most 8).
     uint8_t iAISearchThreads = 0;
     // Evaluations the search has made since the game began (for measurements).
     uint64_t lAIEvaluations = 0;
