@@ -1,6 +1,7 @@
 // The computer opponent as the turn sequence uses it, in the headless runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -143,4 +144,84 @@ TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
         EXPECT_GE(sidesThatFired.size(), 2u);
     }
     EXPECT_GT(scenarios, 0);
+}
+
+namespace {
+// Records the pacing asked for between two of the points where the player may ask for the options.
+struct GapPacer : IPacer {
+    int sinceAsk = 0, longest = 0, asks = 0, total = 0;
+    void Wait(int ms) override {
+        if (ms <= 0) return;
+        sinceAsk += ms;
+        total += ms;
+        longest = std::max(longest, sinceAsk);
+    }
+    bool LeaveRequested() override {
+        ++asks;
+        sinceAsk = 0;
+        return false;
+    }
+};
+
+// PLAY: the ships after the first are the computer's.
+struct ComputerAfterTheFirst : IScreens {
+    Game* g = nullptr;
+    void ControllerScreen() override {
+        for (int i = 1; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
+    }
+};
+}  // namespace
+
+// While the computer acts, the player can reach the options between every two
+// moves and every two shots: at the default options no more than about a
+// second of pacing passes between two such points, also in a long salvo.
+TEST(ComputerOpponent, TheOptionsCanBeReachedAtLeastOnceASecondWhileTheComputerActs) {
+    TempDataFolder data;
+    ShipFileRecord heavy = TestShipRecord(60, 40);
+    for (int i = 0; i < 8; ++i) {
+        heavy.TorpArc[i] = 15;
+        heavy.TorpMountType[i] = 1;
+    }
+    for (int i = 0; i < 4; ++i) {
+        heavy.BeamArc[i] = 15;
+        heavy.BeamMountType[i] = 1;
+    }
+    WriteShipFile(data.path(), "Heavy", heavy);
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Heavy", 1, 20, 10, 5, "Resolute", "Hale");
+    r.ShipSlots[1] = ShipSlot("Heavy", 2, 20, 18, 2, "Swift", "Moro");
+    r.ShipSlots[2] = ShipSlot("Heavy", 2, 26, 20, 1, "Keen", "Ash");
+    WriteScenario(data.path(), "Salvo.scn", r);
+
+    ComputerOpponent ai;
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(mode));
+        GapPacer pacer;
+        headless::BattleSpec spec;
+        spec.dataFolder = data.path();
+        spec.scenarioFile = "Salvo.scn";
+        spec.seed = 7;
+        spec.maxTurns = 6;
+        spec.opponent = &ai;
+        ComputerAfterTheFirst screens;
+        spec.adjust = [&](Game& g) {
+            g.byGameMode = mode;
+            g.svc.pacer = &pacer;
+            screens.g = &g;
+            g.svc.screens = &screens;
+        };
+        const auto result = headless::RunBattle(spec);
+        ASSERT_TRUE(result.setUp);
+        EXPECT_GT(pacer.asks, 6 * result.turns);
+        if (mode == 2) {
+            EXPECT_EQ(pacer.total, 0);  // breeding never waits: it looks at the input between its actions
+            continue;
+        }
+        EXPECT_GT(pacer.total, 10000);
+        // The longest stretch is the standard pause (1000 ms) or one torpedo shot at
+        // this range: its flight and the hit's shake.
+        EXPECT_LE(pacer.longest, 1200) << "of " << pacer.total << " ms asked for in " << result.turns << " turns";
+        std::printf("mode %d: longest stretch without a point %d ms of %d ms asked for\n", mode, pacer.longest,
+                    pacer.total);
+    }
 }

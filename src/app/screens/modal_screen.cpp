@@ -102,7 +102,7 @@ void ModalScreen::keyPressEvent(QKeyEvent* e) {
 
 void ModalScreen::closeEvent(QCloseEvent* e) {
     if (!finished_ && loop_) {
-        if (!ownControlsOnly_) closeRequested();
+        if (!ownControlsOnly_ && !(ignoreWindowSystemClose_ && e->spontaneous())) closeRequested();
         if (!finished_) {
             e->ignore();
             return;

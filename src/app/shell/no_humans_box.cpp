@@ -41,6 +41,8 @@ NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), 
     });
     connect(cmdAffirm, &LabelButton::clicked, this, [this] {
         choice_ = NoHumansChoice::Observe;
+        env_.g.byGameMode = 1;
+        env_.g.screens().Options();  // over the box, which closes afterwards
         finish(1);
     });
 

@@ -674,7 +674,11 @@ void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice) {
         if (!breeding) {
             if (first && code <= 5) g.map().UpdateMovingShipImg();
             g.map().CustomRefresh();
+        }
+        modPauses::subOfferLeave(g);
+        if (!breeding) {
             modPauses::subStandardPause(g);
+            modPauses::subOfferLeave(g);
         }
     };
     // A ship with no move left flies nothing (the caller never asks for one).
@@ -694,7 +698,10 @@ void subAI_MoveShip(Game& g, uint8_t byShip) {
     ScoreTable score;
     fnAI_ScoreMoves(g, byShip, score);
     const MoveChoice choice = fnAI_ChooseMoves(g, byShip, score);
-    if (g.byGameMode != 2) modPauses::subStandardPause(g);
+    if (g.byGameMode != 2) {
+        modPauses::subStandardPause(g);
+        modPauses::subOfferLeave(g);
+    }
     subAI_FlyMoves(g, byShip, choice);
 }
 

@@ -87,6 +87,7 @@ public:
     virtual void Cheat() {}
     virtual void Options() {}
     virtual void ControllerScreen() {}
+    // The no-humans-left box; OBSERVE shows the options from inside the box.
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
     // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and
     // VIEW SHIP STATUS shown and DONE widened while it is open, hidden again after.
