@@ -7,11 +7,16 @@
 #include "app/display/picture_store.h"
 #include "app/display/tactical_map.h"
 #include "app/display/tactical_report.h"
+#include "app/builders/scenario_builder.h"
+#include "app/builders/ship_builder.h"
 #include "app/screens/begin_turn_card.h"
+#include "app/screens/charts_screen.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/no_humans_box.h"
+#include "app/shell/options_screen.h"
 #include "app/shell/scenario_chooser.h"
 #include "shell_test_support.h"
 
@@ -37,21 +42,26 @@ bool singleBorder(const QWidget& w) {
 
 }  // namespace
 
-TEST_F(WindowHintsTest, OnlyTheMapWindowHasATaskBarEntry) {
+TEST_F(WindowHintsTest, OnlyTheWindowsNamedToStayOutOfTheTaskBarStayOut) {
     BackgroundWindow background;
+    NoHumansBox noHumans(env);
+    TacticalMap tactical(g, store);
+    ChartsScreen charts(g);
+    ShipBuilder shipBuilder(g, dialogs);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&background, &noHumans, &tactical, &charts, &shipBuilder})
+        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w)) << w->metaObject()->className();
     MainMenu menu(env);
     ScenarioChooser chooser(env);
     ControllerScreen controllers(env);
+    OptionsScreen options(env);
     EndGameScreen end(env);
     BeginTurnCard card(g);
-    TacticalMap tactical(g, store);
     TacticalReport report(g, store);
-    for (const QWidget* w : std::initializer_list<const QWidget*>{&background, &menu, &chooser, &controllers, &end,
-                                                                  &card, &tactical, &report})
-        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w)) << w->objectName().toStdString() << " "
-                                                      << w->metaObject()->className();
+    ScenarioBuilder scenarioBuilder(g, dialogs);
     MapWindow map(g, store);
-    EXPECT_FALSE(windowhints::keptOutOfTaskBar(&map));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&menu, &chooser, &controllers, &options, &end, &card,
+                                                                  &report, &scenarioBuilder, &map})
+        EXPECT_FALSE(windowhints::keptOutOfTaskBar(w)) << w->metaObject()->className();
 }
 
 TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) {
@@ -60,7 +70,7 @@ TEST_F(WindowHintsTest, TheChooserAndTheControllerScreenHaveAFixedSingleBorder) 
     for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers)}) {
         EXPECT_TRUE(singleBorder(*w)) << w->objectName().toStdString();
         EXPECT_EQ(w->size(), QSize(1024, 768));
-        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w));
+        EXPECT_FALSE(windowhints::keptOutOfTaskBar(w));
         // Showing and hiding keeps the border and the size.
         w->show();
         w->hide();

@@ -1,4 +1,3 @@
-#include "app/common/window_hints.h"
 #include "app/display/tactical_report.h"
 
 #include <QCloseEvent>
@@ -50,7 +49,6 @@ TacticalReport::TacticalReport(Game& g, PictureStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), g_(g), store_(store) {
     setFixedSize(198, 105);
     setModal(true);
-    windowhints::keepOutOfTaskBar(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "app/common/window_hints.h"
 #include "app/screens/fonts.h"
 #include "app/screens/key_preview.h"
 #include "app/screens/status_painters.h"
@@ -217,6 +218,7 @@ QImage drawDamageChart(int chart, const QSize& size) {
 ChartsScreen::ChartsScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
     setEndsOnlyThroughControls();
     setObjectName("frmCharts");
+    windowhints::keepOutOfTaskBar(this);
     setFixedSize(1024, 768);
     const QFont headFont = fonts::font(charts::kCardFont, 11.25, true);
 

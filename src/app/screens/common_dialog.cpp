@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "app/common/window_hints.h"
 
 namespace {
 QWidget* owner(QWidget* parent) {
@@ -32,7 +31,6 @@ QString QtCommonDialog::toQtFilter(const QString& filter) {
 std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
-    windowhints::keepOutOfTaskBar(&d);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -43,7 +41,6 @@ std::optional<QString> QtCommonDialog::openFile(const FileRequest& r) {
 std::optional<QString> QtCommonDialog::saveFile(const FileRequest& r) {
     QFileDialog d(owner(parent_), r.title, r.folder, toQtFilter(r.filter));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
-    windowhints::keepOutOfTaskBar(&d);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
@@ -60,12 +57,10 @@ std::optional<QColor> QtCommonDialog::chooseColour(const QColor& initial, const 
 bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
-    windowhints::keepOutOfTaskBar(&box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner(parent_));
-    windowhints::keepOutOfTaskBar(&box);
     box.exec();
 }

@@ -11,7 +11,6 @@
 #include <QRadialGradient>
 #include <algorithm>
 
-#include "app/common/window_hints.h"
 #include "app/screens/key_codes.h"
 
 namespace {
@@ -28,7 +27,6 @@ ModalScreen::ModalScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
-    windowhints::keepOutOfTaskBar(this);  // only the map window has a task-bar entry
 }
 
 ModalScreen::~ModalScreen() {

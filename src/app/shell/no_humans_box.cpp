@@ -3,12 +3,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "app/common/window_hints.h"
 #include "app/screens/fonts.h"
 #include "shell/game.h"
 
 NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("dlgNoHumansLeft");
+    windowhints::keepOutOfTaskBar(this);
     resize(472, 280);
     setBackgroundPicture(widgets::screenPicture(g, "NoHumansLeft"));
     buttonPicture_ = widgets::screenPicture(g, "NoHumansButton");
