@@ -1,8 +1,12 @@
-// The task bar as the window system sees it: the _NET_WM_STATE of the mapped
-// windows under a window manager. Runs only on an X server (tests/app/
-// run_under_xvfb.sh starts one with openbox); elsewhere it is skipped.
+// The program as the window system sees it: the task-bar states of the mapped
+// windows under a window manager, and the wheel over the map through the X
+// server. Runs only on an X server (tests/app/run_under_xvfb.sh starts one with
+// openbox); elsewhere it is skipped.
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/builders/scenario_builder.h"
 #include "app/builders/ship_builder.h"
@@ -10,6 +14,7 @@
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
 #include "app/screens/charts_screen.h"
+#include "app/screens/helm.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -23,8 +28,8 @@ namespace {
 
 using namespace shelltest;
 
-struct TaskBarX11Test : ShellFixture {
-    TaskBarX11Test() {
+struct WindowSystemX11Test : ShellFixture {
+    WindowSystemX11Test() {
         ShipFixture(g, 0).name("Alpha");
         g.byNumShips = 1;
     }
@@ -48,7 +53,7 @@ struct TaskBarX11Test : ShellFixture {
     PictureStore store;
 };
 
-TEST_F(TaskBarX11Test, TheProgramHasAnEntryAtEveryStepAndOnlyTheNamedWindowsStayOut) {
+TEST_F(WindowSystemX11Test, TheProgramHasAnEntryAtEveryStepAndOnlyTheNamedWindowsStayOut) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
     BackgroundWindow background;
     background.resize(1024, 768);
@@ -100,6 +105,51 @@ TEST_F(TaskBarX11Test, TheProgramHasAnEntryAtEveryStepAndOnlyTheNamedWindowsStay
         EXPECT_TRUE(skipsTaskBar(background, true));
     }
     EXPECT_FALSE(skipsTaskBar(background, false));
+}
+
+// The wheel turned over the map through the X server (xdotool), while the helm
+// runs: it zooms; under a real modal box over the helm it does nothing.
+TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInFront) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) GTEST_SKIP() << "needs xdotool";
+    g.iCurPhase = 1;
+    ShipFixture(g, 0).at(20, 30, 2).human().name("Valiant");
+    g.Ships[0].LetMovesForPhase(1, 3);
+    g.byMovingShip = 0;
+    MapWindow mapWindow(g, store);
+    mapWindow.setGeometry(0, 0, 1024, 768);
+    mapWindow.show();
+    // One notch towards the user over the map's top-left part, then time for the event to arrive.
+    auto wheelOverMap = [&] {
+        QProcess::execute(xdotool, {"mousemove", "200", "150", "click", "5"});
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    std::vector<int> scales;
+    whenShown<Helm>([&](Helm& h) {
+        g.byMapScaleX = 46;
+        wheelOverMap();
+        scales.push_back(g.byMapScaleX);
+        QMessageBox box(QMessageBox::NoIcon, "", "Invalid move!", QMessageBox::Ok, &h);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.move(700, 500);
+        box.show();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        wheelOverMap();
+        scales.push_back(g.byMapScaleX);
+        box.hide();
+        wheelOverMap();
+        scales.push_back(g.byMapScaleX);
+        h.cmdConfirm->setEnabled(true);
+        h.cmdConfirm->click();
+    }, 10000);
+    Helm helm(g);
+    helm.exec();
+    EXPECT_EQ(scales, (std::vector<int>{47, 47, 48}));
 }
 
 }  // namespace
