@@ -26,6 +26,18 @@ bool anyLine(const headless::ShipReport& s, const std::string& text) {
 }
 
 
+// A battle of the computer opponent in a test data folder.
+headless::BattleSpec ComputerBattle(const TempDataFolder& data, const std::string& scenario, uint64_t seed,
+                                    int maxTurns, IComputerOpponent& ai) {
+    headless::BattleSpec spec;
+    spec.dataFolder = data.path();
+    spec.scenarioFile = scenario;
+    spec.seed = seed;
+    spec.maxTurns = maxTurns;
+    spec.opponent = &ai;
+    return spec;
+}
+
 }  // namespace
 
 TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
@@ -38,13 +50,7 @@ TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
     WriteScenario(data.path(), "Duel.scn", r);
 
     ComputerOpponent ai;
-    headless::BattleSpec spec;
-    spec.dataFolder = data.path();
-    spec.scenarioFile = "Duel.scn";
-    spec.seed = 3;
-    spec.maxTurns = 40;
-    spec.opponent = &ai;
-    const auto result = headless::RunBattle(spec);
+    const auto result = headless::RunBattle(ComputerBattle(data, "Duel.scn", 3, 40, ai));
     ASSERT_TRUE(result.setUp);
     EXPECT_TRUE(result.gameOver);
     EXPECT_GE(result.winner, 0);
@@ -73,13 +79,7 @@ TEST(ComputerOpponent, StrategyFilesOfAnyContentArePlayed) {
         std::fclose(f);
 
         ComputerOpponent ai;
-        headless::BattleSpec spec;
-        spec.dataFolder = data.path();
-        spec.scenarioFile = "Duel.scn";
-        spec.seed = 5;
-        spec.maxTurns = 3;
-        spec.opponent = &ai;
-        const auto result = headless::RunBattle(spec);
+        const auto result = headless::RunBattle(ComputerBattle(data, "Duel.scn", 5, 3, ai));
         SCOPED_TRACE(::testing::Message() << "every byte " << int(fillByte));
         ASSERT_TRUE(result.setUp);
         EXPECT_GE(result.turns, 1);
@@ -197,12 +197,7 @@ TEST(ComputerOpponent, TheOptionsCanBeReachedAtLeastOnceASecondWhileTheComputerA
     for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
         SCOPED_TRACE(::testing::Message() << "mode " << int(mode));
         GapPacer pacer;
-        headless::BattleSpec spec;
-        spec.dataFolder = data.path();
-        spec.scenarioFile = "Salvo.scn";
-        spec.seed = 7;
-        spec.maxTurns = 6;
-        spec.opponent = &ai;
+        headless::BattleSpec spec = ComputerBattle(data, "Salvo.scn", 7, 6, ai);
         ComputerAfterTheFirst screens;
         spec.adjust = [&](Game& g) {
             g.byGameMode = mode;

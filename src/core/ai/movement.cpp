@@ -698,6 +698,8 @@ void subAI_MoveShip(Game& g, uint8_t byShip) {
     ScoreTable score;
     fnAI_ScoreMoves(g, byShip, score);
     const MoveChoice choice = fnAI_ChooseMoves(g, byShip, score);
+    // The search may take a while: the player can ask for the options on either side of the pause.
+    modPauses::subOfferLeave(g);
     if (g.byGameMode != 2) {
         modPauses::subStandardPause(g);
         modPauses::subOfferLeave(g);
