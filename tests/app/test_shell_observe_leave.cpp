@@ -1,5 +1,6 @@
-// Leaving an OBSERVE battle: Esc held back during a wait, or a close request on
-// the game's windows, opens the options screen between two ships' actions.
+// Esc held back during a wait, or a close request on the game's windows, opens
+// the options screen at the next point between two of the computer's actions,
+// in OBSERVE, PLAY and breeding.
 #include <QCloseEvent>
 #include <chrono>
 #include <cstdio>
