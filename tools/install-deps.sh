@@ -9,4 +9,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins libxcb1-dev \
   libgtest-dev libbenchmark-dev \
   clang-14 libclang-rt-14-dev \
+  xvfb openbox xdotool \
   fonts-dejavu-core fonts-dejavu-extra fonts-jura fonts-play fonts-liberation >/dev/null

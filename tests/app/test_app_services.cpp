@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSoundEffect>
@@ -138,6 +139,28 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenReportsFailureWithTheReason) {
     EXPECT_TRUE(writable.SaveSetting("KORVAN", "Options", "optSlideSpeed", "4", &why));
     g.svc.settings = &writable;
     EXPECT_TRUE(modOptions::subSaveOptions(g));
+}
+
+// A file that is no settings file is no failure to write: the values reach a
+// new, valid file and a new start loads them.
+TEST_F(SettingsStoreTest, ADamagedSettingsFileIsReplacedByAValidOneOnTheFirstSave) {
+    QFile f(dir.filePath("KORVAN.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe[[[\n=\x01\x02\n[Options\nzz\\\n", 30));
+    f.close();
+    QtSettingsStore store(dir.path());
+    Game g;
+    g.svc.settings = &store;
+    modOptions::subLoadOptions(g);
+    g.optStandardPauseMSec = 250;
+    std::string why;
+    EXPECT_TRUE(modOptions::subSaveOptions(g, &why)) << why;
+    QSettings check(dir.filePath("KORVAN.ini"), QSettings::IniFormat);
+    EXPECT_EQ(check.status(), QSettings::NoError);
+    Game next;
+    next.svc.settings = &store;
+    modOptions::subLoadOptions(next);
+    EXPECT_EQ(next.optStandardPauseMSec, 250);
 }
 
 TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeWrittenIsReported) {

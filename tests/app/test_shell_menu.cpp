@@ -1,9 +1,12 @@
 // The main menu and the end-of-game screen.
+#include <QCloseEvent>
 #include <QImage>
+#include <QSpontaneKeyEvent>
 #include <fstream>
 #include <QPainter>
 #include <QTest>
 
+#include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/options_screen.h"
@@ -196,6 +199,61 @@ TEST_F(EndGameTest, ClosedAnyOtherWayTheProgramEnds) {
     EXPECT_EQ(r, ModalScreen::kClosed);
     EXPECT_FALSE(g.bReturnToMenu);
     EXPECT_EQ(clicks(), 1);
+}
+
+// A close from the window system (Alt+F4) does what the screen gives for a
+// close: the end-of-game screen ends the program; the others stay as they are
+// and never act as one of their buttons.
+struct WindowCloseTest : ShellFixture {};
+
+TEST_F(WindowCloseTest, OnlyTheEndOfGameScreenEndsOnAWindowSystemClose) {
+    ShipFixture(g, 0).name("Alpha");
+    g.byNumShips = 1;
+    auto closeFromOutside = [](QWidget& w) {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(&w, &close);
+    };
+    auto check = [&](auto& screen, bool ends) {
+        using T = std::decay_t<decltype(screen)>;
+        bool stayed = false;
+        whenShown<T>([&](T& s) {
+            closeFromOutside(s);
+            QApplication::processEvents();
+            stayed = s.isVisible() && s.isRunning();
+            if (stayed) s.finish(7);
+        });
+        const int r = screen.exec();
+        EXPECT_EQ(stayed, !ends) << screen.objectName().toStdString();
+        EXPECT_EQ(r, ends ? ModalScreen::kClosed : 7) << screen.objectName().toStdString();
+    };
+    {
+        MainMenu menu(env);
+        check(menu, false);
+    }
+    {
+        ScenarioChooser chooser(env);
+        g.sScenarioFileName = "kept.scn";
+        check(chooser, false);
+        EXPECT_EQ(g.sScenarioFileName, "kept.scn");
+    }
+    {
+        ControllerScreen controllers(env);
+        check(controllers, false);
+    }
+    {
+        g.optStandardPauseMSec = 123;
+        OptionsScreen options(env);
+        options.txtStandardPause->setText("456");
+        check(options, false);
+        EXPECT_EQ(g.optStandardPauseMSec, 123);
+    }
+    {
+        EndGameScreen end(env);
+        check(end, true);
+        EXPECT_FALSE(g.bReturnToMenu);
+    }
+    EXPECT_EQ(process.ends, 0);
 }
 
 }  // namespace

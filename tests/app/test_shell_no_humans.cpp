@@ -25,10 +25,12 @@ TEST_F(NoHumansTest, EachButtonReturnsItsChoice) {
             EXPECT_EQ(b.cmdNegative->text(), "END GAME");
             EXPECT_EQ(b.cmdAffirm->text(), "OBSERVE");
             EXPECT_EQ(b.pos(), QPoint((g.iScreenWidthPx - 472) / 2, (g.iScreenHeightPx - 280) / 2));
+            if (observe)
+                whenShown<OptionsScreen>([&](OptionsScreen& o) { QTest::mouseClick(o.Command1, Qt::LeftButton); });
             QTest::mouseClick(observe ? b.cmdAffirm : b.cmdNegative, Qt::LeftButton);
         });
         EXPECT_EQ(screens.NoHumansLeft(), expected);
-        EXPECT_EQ(clicks(), before + 1);  // closing clicks
+        EXPECT_EQ(clicks(), before + (observe ? 2 : 1));  // closing clicks (and the options' CANCEL)
     }
 }
 
@@ -63,12 +65,14 @@ struct LastHumanLost : NoHumansTest {
     }
 };
 
-TEST_F(LastHumanLost, ObserveGoesOnInObserveModeAfterTheOptions) {
+TEST_F(LastHumanLost, ObserveGoesOnInObserveModeAfterTheOptionsShownOverTheBox) {
     int options = 0;
     whenShown<NoHumansBox>([&](NoHumansBox& b) {
         whenShown<OptionsScreen>([&](OptionsScreen& o) {
             ++options;
             EXPECT_TRUE(o.chkShowStatus->isVisible());
+            EXPECT_TRUE(b.isVisible());  // the box closes after the options
+            EXPECT_TRUE(b.isRunning());
             QTest::mouseClick(o.Command1, Qt::LeftButton);
         });
         QTest::mouseClick(b.cmdAffirm, Qt::LeftButton);

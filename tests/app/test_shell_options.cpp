@@ -1,6 +1,7 @@
 // The options screen: showing, applying, cancelling, resetting, the backdrop
 // and EXIT GAME, driven through its real controls.
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include "app/kit/widgets.h"
 #include "app/shell/options_screen.h"
+#include "app/services/qt_settings_store.h"
 #include "shell/options.h"
 #include "shell_test_support.h"
 
@@ -126,14 +128,42 @@ TEST_F(OptionsTest, SlideSpeedIsCorrectedWhenTheFieldLosesFocus) {
     EXPECT_EQ(g.optSlideSpeed, 2);  // CANCEL: nothing applied
 }
 
-TEST_F(OptionsTest, ANumberFieldThatIsNoNumberKeepsItsOption) {
-    g.optStandardPauseMSec = 800;
-    run([&](OptionsScreen& s) {
-        type(s.txtStandardPause, "fast");
-        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
-    });
-    EXPECT_EQ(g.optStandardPauseMSec, 800);
-    EXPECT_EQ(stored("optStandardPauseMSec"), "800");
+// A refused number is named with its range; the other fields still apply.
+TEST_F(OptionsTest, ANumberFieldThatIsNoNumberKeepsItsOptionAndIsNamed) {
+    const struct {
+        const char* pause;
+        const char* slide;
+        const char* message;
+    } cases[] = {
+        {"fast", "3", "Standard Pause must be a whole number from 0 to 32767. This option keeps its value; the others are applied."},
+        {"-5", "x", "Slide Speed must be a whole number from 1 to 5. Standard Pause must be a whole number from 0 to 32767. "
+                    "These options keep their values; the others are applied."},
+        {"450", "3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pause);
+        dialogs.messages.clear();
+        g.optStandardPauseMSec = 800;
+        g.optSlideSpeed = 2;
+        g.optPieceSlide = true;
+        run([&](OptionsScreen& s) {
+            type(s.txtStandardPause, c.pause);
+            type(s.txtSlideSpeed, c.slide);
+            tick(s.chkPieceSlide);
+            QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+        });
+        const bool pauseRefused = std::string(c.pause) != "450";
+        EXPECT_EQ(g.optStandardPauseMSec, pauseRefused ? 800 : 450);
+        EXPECT_EQ(stored("optStandardPauseMSec"), pauseRefused ? "800" : "450");
+        EXPECT_EQ(g.optSlideSpeed, std::string(c.slide) == "x" ? 2 : 3);
+        EXPECT_FALSE(g.optPieceSlide);  // the other fields apply
+        if (c.message) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0], c.message);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
 }
 
 // What the screen takes for a pause is what the next start loads; anything
@@ -160,19 +190,18 @@ TEST_F(OptionsTest, APauseOutsideTheStoredRangeIsRefusedAndTheNextStartKeepsWhat
     }
 }
 
-TEST_F(OptionsTest, APauseFieldGivesBackTheValueInForceWhenLeftOutOfRange) {
+TEST_F(OptionsTest, APauseFieldKeepsWhatWasTypedWhenLeftSoThatApplyCanNameIt) {
     g.optStandardPauseMSec = 600;
     run([&](OptionsScreen& s) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         type(s.txtStandardPause, "-40");
         QApplication::sendEvent(s.txtStandardPause, &out);
-        EXPECT_EQ(s.txtStandardPause->text(), "600");
-        type(s.txtStandardPause, "450");
-        QApplication::sendEvent(s.txtStandardPause, &out);
-        EXPECT_EQ(s.txtStandardPause->text(), "450");
+        EXPECT_EQ(s.txtStandardPause->text(), "-40");
         QTest::mouseClick(s.cmdDone, Qt::LeftButton);
     });
-    EXPECT_EQ(g.optStandardPauseMSec, 450);
+    EXPECT_EQ(g.optStandardPauseMSec, 600);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].left(54), "Standard Pause must be a whole number from 0 to 32767.");
 }
 
 TEST_F(OptionsTest, ApplySaysWhenTheOptionsCouldNotBeStored) {
@@ -188,6 +217,32 @@ TEST_F(OptionsTest, ApplySaysWhenTheOptionsCouldNotBeStored) {
               "The options could not be stored (the store is read-only). They stay in force until the program ends.");
     EXPECT_EQ(g.optStandardPauseMSec, 300);  // in force for this run
     EXPECT_TRUE(settings.entries.empty());
+}
+
+// After a save that failed, the applied options stay in force until the
+// program ends: a later CANCEL (any options screen) keeps them.
+TEST_F(OptionsTest, AfterAFailedSaveCancelKeepsTheAppliedOptionsInForce) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("plain-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QtSettingsStore store(dir.filePath("plain-file/config"));  // its folder cannot be made
+    g.svc.settings = &store;
+    modOptions::subLoadOptions(g);
+    run([&](OptionsScreen& s) {
+        type(s.txtStandardPause, "300");
+        tick(s.chkThreePhases);
+        QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+    });
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].endsWith("They stay in force until the program ends.")) << dialogs.messages[0].toStdString();
+    g.byGameMode = 1;  // the screen before an OBSERVE game
+    run([&](OptionsScreen& s) {
+        EXPECT_EQ(s.txtStandardPause->text(), "300");
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(g.optStandardPauseMSec, 300);
+    EXPECT_FALSE(g.optFivePhases);
 }
 
 TEST_F(OptionsTest, ResetThenCancelRestoresTheStoredOptions) {

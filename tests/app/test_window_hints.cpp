@@ -14,13 +14,18 @@
 #include "app/display/picture_store.h"
 #include "app/display/tactical_map.h"
 #include "app/display/tactical_report.h"
+#include "app/builders/scenario_builder.h"
+#include "app/builders/ship_builder.h"
 #include "app/screens/begin_turn_card.h"
 #include "app/kit/common_dialog.h"
 #include "app/screens/log_viewer.h"
+#include "app/screens/charts_screen.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/no_humans_box.h"
+#include "app/shell/options_screen.h"
 #include "app/shell/scenario_chooser.h"
 #include "shell_test_support.h"
 
@@ -46,21 +51,26 @@ bool singleBorder(const QWidget& w) {
 
 }  // namespace
 
-TEST_F(WindowHintsTest, OnlyTheMapWindowHasATaskBarEntry) {
+TEST_F(WindowHintsTest, OnlyTheWindowsNamedToStayOutOfTheTaskBarStayOut) {
     BackgroundWindow background;
+    NoHumansBox noHumans(env);
+    TacticalMap tactical(g, store);
+    ChartsScreen charts(g);
+    ShipBuilder shipBuilder(g, dialogs);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&background, &noHumans, &tactical, &charts, &shipBuilder})
+        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w)) << w->metaObject()->className();
     MainMenu menu(env);
     ScenarioChooser chooser(env);
     ControllerScreen controllers(env);
+    OptionsScreen options(env);
     EndGameScreen end(env);
     BeginTurnCard card(g);
-    TacticalMap tactical(g, store);
     TacticalReport report(g, store);
-    for (const QWidget* w : std::initializer_list<const QWidget*>{&background, &menu, &chooser, &controllers, &end,
-                                                                  &card, &tactical, &report})
-        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w)) << w->objectName().toStdString() << " "
-                                                      << w->metaObject()->className();
+    ScenarioBuilder scenarioBuilder(g, dialogs);
     MapWindow map(g, store);
-    EXPECT_FALSE(windowhints::keptOutOfTaskBar(&map));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&menu, &chooser, &controllers, &options, &end, &card,
+                                                                  &report, &scenarioBuilder, &map})
+        EXPECT_FALSE(windowhints::keptOutOfTaskBar(w)) << w->metaObject()->className();
 }
 
 TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSingleBorder) {
@@ -71,7 +81,7 @@ TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSi
                        static_cast<QWidget*>(&log)}) {
         EXPECT_TRUE(singleBorder(*w)) << w->objectName().toStdString();
         EXPECT_EQ(w->size(), QSize(1024, 768));
-        EXPECT_TRUE(windowhints::keptOutOfTaskBar(w));
+        EXPECT_FALSE(windowhints::keptOutOfTaskBar(w));
         // Showing and hiding keeps the border and the size.
         w->show();
         w->hide();
@@ -83,7 +93,8 @@ TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSi
     EXPECT_TRUE(menu.windowFlags() & Qt::FramelessWindowHint);
 }
 
-// The shared message boxes: a box that names no title carries the application's.
+// The shared message boxes: a box that names no title carries the application's,
+// and every box can be found in the task bar.
 TEST_F(WindowHintsTest, EveryMessageBoxCarriesATitle) {
     QtCommonDialog dialogs;
     struct Case {
@@ -109,7 +120,7 @@ TEST_F(WindowHintsTest, EveryMessageBoxCarriesATitle) {
         if (c.confirm) dialogs.confirmOkCancel("Are you sure?", c.title);
         else dialogs.message("Invalid move!", c.title);
         EXPECT_EQ(seen, c.shown);
-        EXPECT_TRUE(out);
+        EXPECT_FALSE(out);  // a message box has its task-bar entry
     }
 }
 

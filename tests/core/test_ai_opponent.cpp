@@ -1,6 +1,7 @@
 // The computer opponent as the turn sequence uses it, in the headless runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -25,6 +26,18 @@ bool anyLine(const headless::ShipReport& s, const std::string& text) {
 }
 
 
+// A battle of the computer opponent in a test data folder.
+headless::BattleSpec ComputerBattle(const TempDataFolder& data, const std::string& scenario, uint64_t seed,
+                                    int maxTurns, IComputerOpponent& ai) {
+    headless::BattleSpec spec;
+    spec.dataFolder = data.path();
+    spec.scenarioFile = scenario;
+    spec.seed = seed;
+    spec.maxTurns = maxTurns;
+    spec.opponent = &ai;
+    return spec;
+}
+
 }  // namespace
 
 TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
@@ -37,13 +50,7 @@ TEST(ComputerOpponent, AllocatesPowerAndFightsAHeadlessDuel) {
     WriteScenario(data.path(), "Duel.scn", r);
 
     ComputerOpponent ai;
-    headless::BattleSpec spec;
-    spec.dataFolder = data.path();
-    spec.scenarioFile = "Duel.scn";
-    spec.seed = 3;
-    spec.maxTurns = 40;
-    spec.opponent = &ai;
-    const auto result = headless::RunBattle(spec);
+    const auto result = headless::RunBattle(ComputerBattle(data, "Duel.scn", 3, 40, ai));
     ASSERT_TRUE(result.setUp);
     EXPECT_TRUE(result.gameOver);
     EXPECT_GE(result.winner, 0);
@@ -72,13 +79,7 @@ TEST(ComputerOpponent, StrategyFilesOfAnyContentArePlayed) {
         std::fclose(f);
 
         ComputerOpponent ai;
-        headless::BattleSpec spec;
-        spec.dataFolder = data.path();
-        spec.scenarioFile = "Duel.scn";
-        spec.seed = 5;
-        spec.maxTurns = 3;
-        spec.opponent = &ai;
-        const auto result = headless::RunBattle(spec);
+        const auto result = headless::RunBattle(ComputerBattle(data, "Duel.scn", 5, 3, ai));
         SCOPED_TRACE(::testing::Message() << "every byte " << int(fillByte));
         ASSERT_TRUE(result.setUp);
         EXPECT_GE(result.turns, 1);
@@ -143,4 +144,79 @@ TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
         EXPECT_GE(sidesThatFired.size(), 2u);
     }
     EXPECT_GT(scenarios, 0);
+}
+
+namespace {
+// Records the pacing asked for between two of the points where the player may ask for the options.
+struct GapPacer : IPacer {
+    int sinceAsk = 0, longest = 0, asks = 0, total = 0;
+    void Wait(int ms) override {
+        if (ms <= 0) return;
+        sinceAsk += ms;
+        total += ms;
+        longest = std::max(longest, sinceAsk);
+    }
+    bool LeaveRequested() override {
+        ++asks;
+        sinceAsk = 0;
+        return false;
+    }
+};
+
+// PLAY: the ships after the first are the computer's.
+struct ComputerAfterTheFirst : IScreens {
+    Game* g = nullptr;
+    void ControllerScreen() override {
+        for (int i = 1; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
+    }
+};
+}  // namespace
+
+// While the computer acts, the player can reach the options between every two
+// moves and every two shots: at the default options no more than about a
+// second of pacing passes between two such points, also in a long salvo.
+TEST(ComputerOpponent, TheOptionsCanBeReachedAtLeastOnceASecondWhileTheComputerActs) {
+    TempDataFolder data;
+    ShipFileRecord heavy = TestShipRecord(60, 40);
+    for (int i = 0; i < 8; ++i) {
+        heavy.TorpArc[i] = 15;
+        heavy.TorpMountType[i] = 1;
+    }
+    for (int i = 0; i < 4; ++i) {
+        heavy.BeamArc[i] = 15;
+        heavy.BeamMountType[i] = 1;
+    }
+    WriteShipFile(data.path(), "Heavy", heavy);
+    auto r = EmptyScenario();
+    r.ShipSlots[0] = ShipSlot("Heavy", 1, 20, 10, 5, "Resolute", "Hale");
+    r.ShipSlots[1] = ShipSlot("Heavy", 2, 20, 18, 2, "Swift", "Moro");
+    r.ShipSlots[2] = ShipSlot("Heavy", 2, 26, 20, 1, "Keen", "Ash");
+    WriteScenario(data.path(), "Salvo.scn", r);
+
+    ComputerOpponent ai;
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(mode));
+        GapPacer pacer;
+        headless::BattleSpec spec = ComputerBattle(data, "Salvo.scn", 7, 6, ai);
+        ComputerAfterTheFirst screens;
+        spec.adjust = [&](Game& g) {
+            g.byGameMode = mode;
+            g.svc.pacer = &pacer;
+            screens.g = &g;
+            g.svc.screens = &screens;
+        };
+        const auto result = headless::RunBattle(spec);
+        ASSERT_TRUE(result.setUp);
+        EXPECT_GT(pacer.asks, 6 * result.turns);
+        if (mode == 2) {
+            EXPECT_EQ(pacer.total, 0);  // breeding never waits: it looks at the input between its actions
+            continue;
+        }
+        EXPECT_GT(pacer.total, 10000);
+        // The longest stretch is the standard pause (1000 ms) or one torpedo shot at
+        // this range: its flight and the hit's shake.
+        EXPECT_LE(pacer.longest, 1200) << "of " << pacer.total << " ms asked for in " << result.turns << " turns";
+        std::printf("mode %d: longest stretch without a point %d ms of %d ms asked for\n", mode, pacer.longest,
+                    pacer.total);
+    }
 }

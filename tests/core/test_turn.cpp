@@ -317,16 +317,18 @@ TEST_F(TurnFixture, AnObserveBattleIsOfferedToBeLeftBetweenTwoShipsActions) {
     EXPECT_EQ(g.iTurnNumber, 2);
 }
 
-TEST_F(TurnFixture, PlayAndBreedingNeverAskToLeave) {
+TEST_F(TurnFixture, PlayAndBreedingOfferTheOptionsAtTheSamePoints) {
     add(0, 0).human();
     add(1, 1);
-    LeavePacer pacer;
-    pacer.leaveAt = {1, 2, 3};
-    g.svc.pacer = &pacer;
     for (uint8_t mode : {0, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        LeavePacer pacer;
+        pacer.leaveAt = {2};
+        g.svc.pacer = &pacer;
         g.byGameMode = mode;
+        screens.calls.clear();
         modGameSequence::subPlayTurn(g);
+        EXPECT_EQ(pacer.asks, 5 * (2 + 1));
+        EXPECT_EQ(std::count(screens.calls.begin(), screens.calls.end(), "Options"), 1);
     }
-    EXPECT_EQ(pacer.asks, 0);
-    EXPECT_EQ(std::count(screens.calls.begin(), screens.calls.end(), "Options"), 0);
 }

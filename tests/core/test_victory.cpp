@@ -51,7 +51,8 @@ TEST(Victory, ObjectivesEscapesAndTheNoHumansChoice) {
         std::vector<std::string> wantCalls;
     };
     const std::vector<std::string> none;
-    const std::vector<std::string> observe{"NoHumansLeft", "Options"};
+    // The box shows the options for OBSERVE itself, before it closes.
+    const std::vector<std::string> observe{"NoHumansLeft"};
     const std::vector<std::string> endGame{"NoHumansLeft"};
     const Case cases[] = {
         {"nothing decided", 2, {{0, 0, Human}, {1, 0, 0}}, {{-1, false}},

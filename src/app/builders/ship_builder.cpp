@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/kit/window_hints.h"
 #include "app/builders/builder_text.h"
 #include "app/display/picture_store.h"
 #include "app/kit/colour.h"
@@ -146,6 +147,7 @@ void SoundNameBox::mouseDoubleClickEvent(QMouseEvent* e) {
 ShipBuilder::ShipBuilder(Game& g, ICommonDialog& dialogs, QWidget* parent)
     : ModalScreen(parent), g_(g), dialogs_(dialogs) {
     setObjectName("frmShipBuilder");
+    windowhints::keepOutOfTaskBar(this);
     setWindowTitle("SHIP BUILDER");
     resize(1024, 768);
     setBackgroundPicture(widgets::screenPicture(g_, "ShipBuilder"));

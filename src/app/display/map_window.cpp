@@ -202,7 +202,8 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 void MapWindow::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
 void MapWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && QtPacer::takeCloseAsLeave(g_)) {
+    if (event->spontaneous()) {
+        QtPacer::takeCloseAsLeave(g_);
         event->ignore();
         return;
     }

@@ -48,9 +48,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // A close request from the window system during an OBSERVE battle asks to
-    // leave it (the options screen opens at the next point between two ships'
-    // actions); the window stays.
+    // A close request from the window system never hides the map; during a
+    // battle it asks for the options as Esc does (they open at the next point
+    // between two of the computer's actions).
     void closeEvent(QCloseEvent* event) override;
 
 private:

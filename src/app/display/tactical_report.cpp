@@ -50,7 +50,6 @@ TacticalReport::TacticalReport(Game& g, PictureStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), g_(g), store_(store) {
     setFixedSize(198, 105);
     setModal(true);
-    windowhints::keepOutOfTaskBar(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);

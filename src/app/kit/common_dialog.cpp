@@ -47,7 +47,6 @@ QString QtCommonDialog::toQtFilter(const QString& filter) {
 
 void QtCommonDialog::prepare(QFileDialog& d) {
     d.setOption(QFileDialog::DontUseNativeDialog, true);
-    windowhints::keepOutOfTaskBar(&d);
     d.setViewMode(QFileDialog::Detail);
     // Names, sizes, types and dates side by side and whole, within the screen.
     const QScreen* screen = d.screen();
@@ -92,13 +91,11 @@ bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) 
                     owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
     widenForTitle(box);
-    windowhints::keepOutOfTaskBar(&box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, owner(parent_));
     widenForTitle(box);
-    windowhints::keepOutOfTaskBar(&box);
     box.exec();
 }

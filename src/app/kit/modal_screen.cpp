@@ -28,7 +28,6 @@ ModalScreen::ModalScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
-    windowhints::keepOutOfTaskBar(this);  // only the map window has a task-bar entry
 }
 
 ModalScreen::~ModalScreen() {
@@ -102,7 +101,7 @@ void ModalScreen::keyPressEvent(QKeyEvent* e) {
 
 void ModalScreen::closeEvent(QCloseEvent* e) {
     if (!finished_ && loop_) {
-        if (!ownControlsOnly_) closeRequested();
+        if (!ownControlsOnly_ && !(ignoreWindowSystemClose_ && e->spontaneous())) closeRequested();
         if (!finished_) {
             e->ignore();
             return;

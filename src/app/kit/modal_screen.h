@@ -61,6 +61,9 @@ protected:
     // The screen ends only through its own buttons and keys: a close from
     // outside leaves it running and changes nothing.
     void setEndsOnlyThroughControls(bool on = true) { ownControlsOnly_ = on; }
+    // A close from the window system (Alt+F4, the task bar's close) leaves the
+    // running screen as it is; the program's own closes still reach closeRequested().
+    void setIgnoresWindowSystemClose(bool on = true) { ignoreWindowSystemClose_ = on; }
     // Paints the background when there is no picture.
     virtual void paintBackdrop(QPainter& p);
 
@@ -75,6 +78,7 @@ private:
     int result_ = 0;
     bool finished_ = false;
     bool ownControlsOnly_ = false;
+    bool ignoreWindowSystemClose_ = false;
     QPointer<QAbstractButton> defaultButton_, cancelButton_;
     QPixmap background_;
 };

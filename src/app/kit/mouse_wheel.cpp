@@ -21,6 +21,12 @@ public:
     QList<QPointer<QWidget>> shared;
     int pending = 0;  // the part of a notch turned so far
 
+    // The hooked form is the screen in front: no other modal screen covers it.
+    bool formIsActive() const {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return form && (!modal || modal == form.data());
+    }
+
     bool isShared(const QWidget* window) const {
         for (const auto& w : shared)
             if (w && w.data() == window) return true;
@@ -32,6 +38,8 @@ protected:
         if (event->type() != QEvent::Wheel || !form || !receiver || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (w->window() != form.data() && !isShared(w->window())) return false;
+        // Under another screen (the options, a message box) the wheel does nothing.
+        if (!formIsActive()) return true;
         auto* e = static_cast<QWheelEvent*>(event);
         int rotation = e->angleDelta().y();
         // Some systems turn a wheel held with Shift into a sideways one.
@@ -66,7 +74,9 @@ public:
     explicit SharedWindowWheel(WheelHook& hook) : hook_(hook) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || !message || !QApplication::activeModalWidget()) return false;
+        // Only while the hooked form is the modal screen in front.
+        if (type != "xcb_generic_event_t" || !message || !QApplication::activeModalWidget() || !hook_.formIsActive())
+            return false;
         const auto* bytes = static_cast<const uint8_t*>(message);
         const int kind = bytes[0] & 0x7f;
         uint32_t button = 0, window = 0, time = 0;

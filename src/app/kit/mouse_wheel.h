@@ -6,7 +6,9 @@
 // stops being active; a new hook replaces the old one.
 //
 // The wheel over a shared window (the map, which stays behind the dialogs of
-// the map phases) goes to the hooked form as well. Wheels and touchpads that
+// the map phases) goes to the hooked form as well. While another modal screen
+// covers the hooked form (the options, a message box) the wheel over the form
+// or a shared window does nothing. Wheels and touchpads that
 // report fractions of a notch are added up: the form gets one call for each
 // whole notch (120), never one for a fraction.
 #include <QPointer>

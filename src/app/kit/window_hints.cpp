@@ -1,7 +1,10 @@
 #include "app/kit/window_hints.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef KORVAN_HAVE_XCB
@@ -32,9 +35,9 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-// Adds the skip-task-bar and skip-pager states to a window that is not mapped
-// yet; the states the toolkit sets itself are kept.
-void writeSkipStates(xcb_connection_t* c, xcb_window_t win) {
+// Writes the skip-task-bar and skip-pager states of a window that is not
+// mapped yet; the states the toolkit sets itself are kept.
+void writeSkipStates(xcb_connection_t* c, xcb_window_t win, bool skip) {
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     std::vector<xcb_atom_t> atoms;
     if (xcb_get_property_reply_t* r =
@@ -47,10 +50,29 @@ void writeSkipStates(xcb_connection_t* c, xcb_window_t win) {
     }
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t a = atom(c, name);
-        if (a != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
+        if (a == XCB_ATOM_NONE) continue;
+        const auto at = std::find(atoms.begin(), atoms.end(), a);
+        if (skip && at == atoms.end()) atoms.push_back(a);
+        if (!skip && at != atoms.end()) atoms.erase(at);
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
                         atoms.data());
+}
+
+// Asks the window manager to add or remove the skip states of a mapped window.
+void requestSkipStates(xcb_connection_t* c, xcb_window_t win, bool skip) {
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = win;
+    m.type = atom(c, "_NET_WM_STATE");
+    m.data.data32[0] = skip ? 1 : 0;  // _NET_WM_STATE_ADD : _NET_WM_STATE_REMOVE
+    m.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    m.data.data32[2] = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    m.data.data32[3] = 1;  // a normal application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
 }
 
 // Motif hints: decorations = border only, no window-manager functions (no
@@ -70,10 +92,26 @@ public:
     explicit Hints(QWidget* w) : QObject(w) { setObjectName(QStringLiteral("windowhints")); }
     bool skipTaskBar = false;
     bool borderOnly = false;
+    bool entryGranted = false;  // kept out, but the only window shown: it has the entry
 
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o == parent()) apply(static_cast<QWidget*>(o));
-        return false;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    // Writes the skip states as they now stand: as a property before the
+    // window is mapped, as a request to the window manager afterwards.
+    void writeSkip(QWidget* w, bool mapped) {
+#ifdef KORVAN_HAVE_XCB
+        if (!w->isWindow() || !w->testAttribute(Qt::WA_WState_Created)) return;
+        xcb_connection_t* c = x11Connection();
+        if (!c) return;
+        const auto win = static_cast<xcb_window_t>(w->winId());
+        const bool skip = skipTaskBar && !entryGranted;
+        if (mapped) requestSkipStates(c, win, skip);
+        writeSkipStates(c, win, skip);
+        xcb_flush(c);
+#else
+        (void)w;
+        (void)mapped;
+#endif
     }
 
 private:
@@ -83,7 +121,7 @@ private:
         xcb_connection_t* c = x11Connection();
         if (!c) return;
         const auto win = static_cast<xcb_window_t>(w->winId());
-        if (skipTaskBar) writeSkipStates(c, win);
+        if (skipTaskBar) writeSkipStates(c, win, !entryGranted);
         if (borderOnly) writeBorderOnly(c, win);
         xcb_flush(c);
 #else
@@ -93,6 +131,102 @@ private:
 };
 
 Hints* hintsOf(const QWidget* w) { return w ? w->findChild<Hints*>(QStringLiteral("windowhints"), Qt::FindDirectChildrenOnly) : nullptr; }
+
+bool keptOut(const QWidget* w) {
+    const Hints* h = hintsOf(w);
+    return h && h->skipTaskBar;
+}
+
+// A window the task bar could list: a shown top-level window, not a pop-up.
+bool listable(const QWidget* w) {
+    if (!w->isWindow() || !w->isVisible()) return false;
+    const Qt::WindowType t = w->windowType();
+    return t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen && t != Qt::Desktop;
+}
+
+// Whenever a window of the program is shown, one at least has a task-bar
+// entry: when every shown window is one kept out, the one in front gets it;
+// when a window with an entry of its own is shown, the kept-out ones give it back.
+class EntryKeeper : public QObject {
+public:
+    static EntryKeeper& instance() {
+        static QPointer<EntryKeeper> keeper;
+        if (!keeper) {
+            keeper = new EntryKeeper;
+            keeper->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(keeper);
+        }
+        return *keeper;
+    }
+
+    // Called for a kept-out window about to be mapped: true when no other
+    // shown window has an entry.
+    bool aloneOnShow(const QWidget* w) const {
+        for (const QWidget* o : QApplication::topLevelWidgets())
+            if (o != w && listable(o) && (!keptOut(o) || hintsOf(o)->entryGranted)) return false;
+        return true;
+    }
+
+    // The order in which kept-out windows were last shown: the front one last.
+    void shown(QWidget* w) {
+        order_.removeAll(w);
+        order_.append(w);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] { refresh(); });
+        }
+        return false;
+    }
+
+private:
+    void refresh() {
+        pending_ = false;
+        bool own = false;  // a shown window with an entry of its own
+        QList<QWidget*> kept;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!listable(w)) continue;
+            if (keptOut(w)) kept.append(w);
+            else own = true;
+        }
+        QWidget* front = nullptr;
+        if (!own && !kept.isEmpty()) {
+            QWidget* active = QApplication::activeWindow();
+            if (kept.contains(active)) front = active;
+            for (auto it = order_.rbegin(); !front && it != order_.rend(); ++it)
+                if (*it && kept.contains(it->data())) front = *it;
+            if (!front) front = kept.last();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            Hints* h = hintsOf(w);
+            if (!h || !h->skipTaskBar) continue;
+            const bool grant = w == front;
+            if (h->entryGranted == grant) continue;
+            h->entryGranted = grant;
+            if (w->isVisible()) h->writeSkip(w, true);
+        }
+    }
+
+    bool pending_ = false;
+    QList<QPointer<QWidget>> order_;
+};
+
+bool Hints::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Show && o == parent()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (skipTaskBar) {
+            EntryKeeper& keeper = EntryKeeper::instance();
+            keeper.shown(w);
+            entryGranted = keeper.aloneOnShow(w);
+        }
+        apply(w);
+    }
+    return false;
+}
 
 Hints* ensureHints(QWidget* w) {
     Hints* h = hintsOf(w);
@@ -108,6 +242,7 @@ Hints* ensureHints(QWidget* w) {
 void keepOutOfTaskBar(QWidget* w) {
     if (!w) return;
     ensureHints(w)->skipTaskBar = true;
+    if (QCoreApplication::instance()) EntryKeeper::instance();
 #ifndef KORVAN_HAVE_XCB
     // Without the X11 properties the tool-window type is the toolkit's way to
     // leave the task bar (Windows: no task-bar button).
@@ -125,14 +260,38 @@ void fixedSingleBorder(QWidget* w) {
     ensureHints(w)->borderOnly = true;
 }
 
-bool keptOutOfTaskBar(const QWidget* w) {
+bool keptOutOfTaskBar(const QWidget* w) { return keptOut(w); }
+
+bool hasTaskBarEntry(const QWidget* w) {
     const Hints* h = hintsOf(w);
-    return h && h->skipTaskBar;
+    return !h || !h->skipTaskBar || h->entryGranted;
 }
 
 bool hasFixedSingleBorder(const QWidget* w) {
     const Hints* h = hintsOf(w);
     return h && h->borderOnly;
+}
+
+int x11SkipsTaskBar(const QWidget* w) {
+#ifdef KORVAN_HAVE_XCB
+    xcb_connection_t* c = x11Connection();
+    if (!c || !w || !w->testAttribute(Qt::WA_WState_Created)) return -1;
+    const auto win = static_cast<xcb_window_t>(w->winId());
+    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    int found = 0;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, win, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr)) {
+        if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
+            const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            found = std::find(v, v + xcb_get_property_value_length(r) / 4, skip) != v + xcb_get_property_value_length(r) / 4;
+        }
+        std::free(r);
+    }
+    return found;
+#else
+    (void)w;
+    return -1;
+#endif
 }
 
 }  // namespace windowhints

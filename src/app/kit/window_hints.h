@@ -7,7 +7,10 @@ class QWidget;
 
 namespace windowhints {
 
-// Keeps a top-level window out of the task bar and the pager.
+// Keeps a top-level window out of the task bar and the pager, except while
+// it is the only kind of window shown: whenever a window of the program is
+// shown, one at least has an entry (the kept-out window in front, when every
+// shown window is kept out).
 void keepOutOfTaskBar(QWidget* w);
 
 // A fixed single border: a thin frame with no title bar and no buttons, that
@@ -18,6 +21,11 @@ void fixedSingleBorder(QWidget* w);
 
 // What was asked of a window (for tests).
 bool keptOutOfTaskBar(const QWidget* w);
+// Whether the window has (or, not shown, would have) a task-bar entry now.
+bool hasTaskBarEntry(const QWidget* w);
+// As the X server holds it: whether the window's _NET_WM_STATE carries the
+// skip-task-bar state; -1 without an X11 connection or a native window.
+int x11SkipsTaskBar(const QWidget* w);
 bool hasFixedSingleBorder(const QWidget* w);
 
 }  // namespace windowhints

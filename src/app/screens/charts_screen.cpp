@@ -5,6 +5,7 @@
 
 #include "app/kit/fonts.h"
 #include "app/kit/key_preview.h"
+#include "app/kit/window_hints.h"
 #include "app/screens/status_painters.h"
 #include "app/kit/widgets.h"
 #include "rules/assessments.h"
@@ -217,6 +218,7 @@ QImage drawDamageChart(int chart, const QSize& size) {
 ChartsScreen::ChartsScreen(Game& g, QWidget* parent) : ModalScreen(parent), g_(g) {
     setEndsOnlyThroughControls();
     setObjectName("frmCharts");
+    windowhints::keepOutOfTaskBar(this);
     setFixedSize(1024, 768);
     const QFont headFont = fonts::font(charts::kCardFont, 11.25, true);
 

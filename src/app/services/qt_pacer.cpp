@@ -86,16 +86,20 @@ int QtPacer::depth_ = 0;
 bool QtPacer::leaveRequested_ = false;
 
 bool QtPacer::LeaveRequested() {
-    if (QCoreApplication::instance() && depth_ == 0) {
+    using clock = std::chrono::steady_clock;
+    if (QCoreApplication::instance() && depth_ == 0 && !leaveRequested_ &&
+        (!hasLastLook_ || clock::now() - lastLook_ >= kLookGap)) {
         LeaveWatch watch;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (watch.escape) leaveRequested_ = true;
+        lastLook_ = clock::now();
+        hasLastLook_ = true;
     }
     return std::exchange(leaveRequested_, false);
 }
 
 bool QtPacer::takeCloseAsLeave(const Game& g) {
-    if (g.byGameMode != 1 || g.iTurnNumber <= 0) return false;
+    if (g.iTurnNumber <= 0 || g.bGameOver) return false;
     requestLeave();
     return true;
 }

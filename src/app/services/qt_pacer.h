@@ -18,24 +18,30 @@ public:
     // True while a wait runs: timers that fire inside it must leave the map alone.
     static bool isWaiting() { return depth_ > 0; }
 
-    // Delivers the input held back since the last wait: Esc becomes a request
-    // to leave the battle, every other key and click is dropped (no window of
-    // a battle without human ships takes input). Then takes the request.
+    // Delivers the input held back since the last wait and keeps the windows
+    // answering: Esc becomes a request for the options, every other key and
+    // click is dropped (no screen of the player is open while the computer
+    // acts). Then takes the request. Asked many times a second (breeding runs
+    // without waits), it looks at the input at most every kLookGap.
     bool LeaveRequested() override;
-    // A close request on the game's windows during an OBSERVE battle.
+    // A close request on the game's windows during a battle.
     static void requestLeave() { leaveRequested_ = true; }
-    // A close request from the window system on a game window: during an
-    // OBSERVE battle it becomes a request to leave. True when it was taken so.
+    // A close request from the window system on a game window: during a
+    // battle it becomes a request for the options. True when it was taken so.
     static bool takeCloseAsLeave(const Game& g);
     // Drops a request the options screen has answered already.
     static void clearLeaveRequest() { leaveRequested_ = false; }
 
     // How long after the end of a wait the next one still counts as its next step.
     static constexpr std::chrono::milliseconds kStepGap{20};
+    // The shortest time between two looks at the input at the leave points.
+    static constexpr std::chrono::milliseconds kLookGap{10};
 
 private:
     static int depth_;
     static bool leaveRequested_;
     std::chrono::steady_clock::time_point lastEnd_{};
     bool hasLastEnd_ = false;
+    std::chrono::steady_clock::time_point lastLook_{};
+    bool hasLastLook_ = false;
 };

@@ -48,8 +48,9 @@ QString QtSettingsStore::fileName(const std::string& app) const { return open(ap
 
 std::string QtSettingsStore::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                         const std::string& def) {
-    const auto s = open(app);
     const QString k = keyPath(section, key);
+    if (const auto kept = unstored_.find(qs(app) + '/' + k); kept != unstored_.end()) return kept->second.toStdString();
+    const auto s = open(app);
     if (!s->contains(k)) return def;
     const QVariant v = s->value(k);
     // A hand-edited value with an unquoted comma reads back as a list.
@@ -59,10 +60,23 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
 
 bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                                   const std::string& value, std::string* why) {
-    const auto s = open(app);
-    s->setValue(keyPath(section, key), qs(value));
-    s->sync();
-    if (s->status() == QSettings::NoError) return true;
-    if (why) *why = saveProblem(s->fileName()).toStdString();
+    const QString k = keyPath(section, key);
+    const bool stored = [&] {
+        auto s = open(app);
+        s->setValue(k, qs(value));
+        s->sync();
+        if (s->status() == QSettings::NoError) return true;
+        if (s->status() != QSettings::FormatError) return false;
+        // The file read before the write was no settings file; the write puts a
+        // valid one in its place. Only a value that did not reach it is a failure.
+        s = open(app);
+        return s->status() == QSettings::NoError && s->value(k).toString() == qs(value);
+    }();
+    if (stored) {
+        unstored_.erase(qs(app) + '/' + k);
+        return true;
+    }
+    unstored_[qs(app) + '/' + k] = qs(value);
+    if (why) *why = saveProblem(fileName(app)).toStdString();
     return false;
 }

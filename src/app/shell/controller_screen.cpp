@@ -19,6 +19,7 @@ int shipCount(const Game& g) { return std::min<int>(g.byNumShips, 20); }
 ControllerScreen::ControllerScreen(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("frmSetControllers");
+    setIgnoresWindowSystemClose();  // no close of its own: a close from the window system changes nothing
     setWindowTitle("SET CONTROLLERS");
     resize(1024, 768);
     windowhints::fixedSingleBorder(this);

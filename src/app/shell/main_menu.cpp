@@ -51,6 +51,7 @@ void StartupPicture::paintEvent(QPaintEvent*) {
 MainMenu::MainMenu(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("dlgMainSwitchboard");
+    setIgnoresWindowSystemClose();  // no close of its own: a close from the window system changes nothing
     setWindowTitle("MAIN MENU");
     resize(1024, 768);
 

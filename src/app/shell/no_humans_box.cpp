@@ -5,10 +5,12 @@
 
 #include "app/kit/fonts.h"
 #include "game/game.h"
+#include "app/kit/window_hints.h"
 
 NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("dlgNoHumansLeft");
+    windowhints::keepOutOfTaskBar(this);
     resize(472, 280);
     setBackgroundPicture(widgets::screenPicture(g, "NoHumansLeft"));
     buttonPicture_ = widgets::screenPicture(g, "NoHumansButton");
@@ -42,6 +44,8 @@ NoHumansBox::NoHumansBox(ShellEnv& env, QWidget* parent) : ModalScreen(parent), 
     });
     connect(cmdAffirm, &LabelButton::clicked, this, [this] {
         choice_ = NoHumansChoice::Observe;
+        env_.g.byGameMode = 1;
+        env_.g.screens().Options();  // over the box, which closes afterwards
         finish(1);
     });
 

@@ -56,6 +56,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, double poi
 OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("dlgOptions");
+    setIgnoresWindowSystemClose();  // no close of its own: a close from the window system changes nothing
     setWindowTitle("OPTIONS");
     resize(1024, 768);
     setBackgroundPicture(widgets::screenPicture(g, "Options"));
@@ -135,7 +136,6 @@ OptionsScreen::OptionsScreen(ShellEnv& env, QWidget* parent) : ModalScreen(paren
         "either slow or speed play.");
 
     txtSlideSpeed->installEventFilter(this);
-    txtStandardPause->installEventFilter(this);
 
     connect(cmdDone, &QPushButton::clicked, this, &OptionsScreen::onApply);
     connect(Command1, &QPushButton::clicked, this, &OptionsScreen::onCancel);
@@ -172,27 +172,24 @@ void OptionsScreen::subShowOptions() {
 
 void OptionsScreen::validateSlideSpeed() {
     const auto v = modOptions::fnParseWholeNumber(txtSlideSpeed->text().toStdString(), INT64_MIN, INT64_MAX);
-    if (!v) {
-        // Not a number: the value in force stays.
-        txtSlideSpeed->setText(QString::number(
-            std::clamp<int>(env_.g.optSlideSpeed, modOptions::kSlideSpeedMin, modOptions::kSlideSpeedMax)));
-        return;
-    }
+    if (!v) return;  // not a number: APPLY CHANGES names it
     if (*v < modOptions::kSlideSpeedMin) txtSlideSpeed->setText(QString::number(modOptions::kSlideSpeedMin));
     else if (*v > modOptions::kSlideSpeedMax) txtSlideSpeed->setText(QString::number(modOptions::kSlideSpeedMax));
 }
 
-void OptionsScreen::validateStandardPause() {
-    if (!wholeNumber(txtStandardPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
-        txtStandardPause->setText(QString::number(env_.g.optStandardPauseMSec));
-}
-
-void OptionsScreen::subApplyOptions() {
+QStringList OptionsScreen::subApplyOptions() {
     Game& g = env_.g;
+    QStringList refused;
+    // The number in `field` if it is a whole number of [lo, hi]; else the field is named.
+    const auto number = [&](QLineEdit* field, const QString& name, long long lo, long long hi) {
+        const auto v = wholeNumber(field->text(), lo, hi);
+        if (!v) refused << QString("%1 must be a whole number from %2 to %3.").arg(name).arg(lo).arg(hi);
+        return v;
+    };
     validateSlideSpeed();
     g.optTHModAttackerSpeed = chkAttackerSpeed->isChecked();
     g.optTHModTargetSpeed = chkDefenderSpeed->isChecked();
-    if (auto v = wholeNumber(txtSlideSpeed->text(), modOptions::kSlideSpeedMin, modOptions::kSlideSpeedMax))
+    if (auto v = number(txtSlideSpeed, "Slide Speed", modOptions::kSlideSpeedMin, modOptions::kSlideSpeedMax))
         g.optSlideSpeed = static_cast<uint8_t>(*v);
     g.optFivePhases = !chkThreePhases->isChecked();
     g.optCasualtiesProportionalToSuperstructure = chkProportionalCasualties->isChecked();
@@ -207,17 +204,17 @@ void OptionsScreen::subApplyOptions() {
     g.ShowMovesFlag = chkShowMoves->isChecked();
     g.optShowWeaponAnimations = chkShowWeaponAnimations->isChecked();
     g.optShowWeaponFireOutputDialog = chkShowFireOutput->isChecked();
-    // A pause that is not a whole number of the range a load keeps leaves its option as it was.
-    if (auto v = wholeNumber(txtDamageOutputPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
+    // The pauses keep the range a load keeps.
+    if (auto v = number(txtDamageOutputPause, "Damage Output Pause", modOptions::kPauseMin, modOptions::kPauseMax))
         g.optDamageOutputSpeedMilSec = static_cast<int16_t>(*v);
-    if (auto v = wholeNumber(txtStandardPause->text(), modOptions::kPauseMin, modOptions::kPauseMax))
+    if (auto v = number(txtStandardPause, "Standard Pause", modOptions::kPauseMin, modOptions::kPauseMax))
         g.optStandardPauseMSec = static_cast<int16_t>(*v);
     g.optBackdropFileName = labBackdropFileName->text().toStdString();
+    return refused;
 }
 
 bool OptionsScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSlideSpeed && event->type() == QEvent::FocusOut) validateSlideSpeed();
-    if (watched == txtStandardPause && event->type() == QEvent::FocusOut) validateStandardPause();
     return ModalScreen::eventFilter(watched, event);
 }
 
@@ -225,7 +222,11 @@ void OptionsScreen::closeRequested() { onCancel(); }
 
 void OptionsScreen::onApply() {
     modMainModule::subPlayDefaultButtonSound(env_.g);
-    subApplyOptions();
+    const QStringList refused = subApplyOptions();
+    if (!refused.isEmpty())
+        env_.dialogs.message(refused.join(' ') + (refused.size() > 1 ? " These options keep their values; the others are applied."
+                                                                      : " This option keeps its value; the others are applied."),
+                             "OPTIONS");
     std::string why;
     if (!modOptions::subSaveOptions(env_.g, &why))
         env_.dialogs.message("The options could not be stored (" + QString::fromStdString(why) +

@@ -77,6 +77,7 @@ void ScenarioMapView::paintEvent(QPaintEvent*) {
 ScenarioChooser::ScenarioChooser(ShellEnv& env, QWidget* parent) : ModalScreen(parent), env_(env) {
     Game& g = env_.g;
     setObjectName("dlgChooseScenario");
+    setIgnoresWindowSystemClose();  // no close of its own: a close from the window system changes nothing
     setWindowTitle("CHOOSE A SCENARIO");
     resize(1024, 768);
     windowhints::fixedSingleBorder(this);

@@ -25,7 +25,7 @@ public:
     ~ShellScreens() override;
     void setTurnScreens(IScreens* s) { turn_ = s; }
     // The window behind every screen, once the program has one.
-    // A close request on it during an OBSERVE battle asks to leave the battle.
+    // A close request on it during a battle asks for the options, as Esc does.
     void setBackground(BackgroundWindow* b);
     // The ship sprites the status pages show; without them the pages read the picture folder.
     void setPictures(PictureStore* p) { pictures_ = p; }

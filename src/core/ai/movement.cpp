@@ -676,6 +676,7 @@ void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice) {
         } else {
             s.MoveShip(1);
             slide(X0, Y0, F0, 1);
+            modPauses::subOfferLeave(g);  // between the two slides of a double move
             X0 = s.Xpos;
             Y0 = s.Ypos;
             s.MoveShip(code == 6 ? 1 : static_cast<uint8_t>(code + 2));
@@ -685,7 +686,11 @@ void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice) {
         if (!breeding) {
             if (first && code <= 5) g.map().UpdateMovingShipImg();
             g.map().CustomRefresh();
+        }
+        modPauses::subOfferLeave(g);
+        if (!breeding) {
             modPauses::subStandardPause(g);
+            modPauses::subOfferLeave(g);
         }
     };
     // A ship with no move left flies nothing (the caller never asks for one).
@@ -705,7 +710,12 @@ void subAI_MoveShip(Game& g, uint8_t byShip) {
     ScoreTable score;
     fnAI_ScoreMoves(g, byShip, score);
     const MoveChoice choice = fnAI_ChooseMoves(g, byShip, score);
-    if (g.byGameMode != 2) modPauses::subStandardPause(g);
+    // The search may take a while: the player can ask for the options on either side of the pause.
+    modPauses::subOfferLeave(g);
+    if (g.byGameMode != 2) {
+        modPauses::subStandardPause(g);
+        modPauses::subOfferLeave(g);
+    }
     subAI_FlyMoves(g, byShip, choice);
 }
 

@@ -87,6 +87,7 @@ public:
     virtual void Cheat() {}
     virtual void Options() {}
     virtual void ControllerScreen() {}
+    // The no-humans-left box; OBSERVE shows the options from inside the box.
     virtual NoHumansChoice NoHumansLeft() { return NoHumansChoice::Observe; }
     // dlgLog from the end-of-game screen, from dlgLog_LogShipID: PREVIOUS, NEXT and
     // VIEW SHIP STATUS shown and DONE widened while it is open, hidden again after.
@@ -113,9 +114,10 @@ public:
     virtual ~IPacer() = default;
     // Waits `ms` milliseconds keeping the window painted; input waits until the end. ms <= 0 waits nothing.
     virtual void Wait(int /*ms*/) {}
-    // Takes the player's request to leave the running battle (Esc, held back
-    // during the waits, or a close request on the game's windows): true once
-    // per request. Asked only between two ships' actions of an OBSERVE battle.
+    // Takes the player's request for the options (Esc, held back during the
+    // waits, or a close request on the game's windows): true once per request.
+    // Asked between two of the computer's moves or shots, in every mode, where
+    // no screen of the player is open.
     virtual bool LeaveRequested() { return false; }
 };
 

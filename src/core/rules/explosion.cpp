@@ -12,6 +12,7 @@ void subAnimateExplosion(Game& g, uint8_t byShip) {
     ship.CenterMapOnThisShip();
     g.map().CustomRefresh();
     modPauses::subStandardPause(g);
+    modPauses::subOfferLeave(g);
     modMainModule::subPlayDeathSound(g, byShip);
     g.pacer().Wait(3);
     const uint8_t status = ship.Status;

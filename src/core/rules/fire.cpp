@@ -8,6 +8,7 @@
 #include "rules/framing.h"
 #include "rules/numeric.h"
 #include "game/game.h"
+#include "shell/pauses.h"
 
 namespace modMainModule {
 
@@ -54,7 +55,10 @@ void subResolveFire(Game& g, uint8_t firer, uint8_t target) {
         const int roll = static_cast<int>(g.fnRandom(99)) + 1;
 
         if (animate) {
-            if (g.byGameMode == 1) g.pacer().Wait(250 + static_cast<int>(g.fnRandom(100)));
+            if (g.byGameMode == 1) {
+                g.pacer().Wait(250 + static_cast<int>(g.fnRandom(100)));
+                modPauses::subOfferLeave(g);
+            }
             subPlayTorpSound(g, g.byFiringShip);
             subAnimateTorpedo(g, line, roll <= chance, roll, chance);
         }
@@ -82,6 +86,7 @@ void subResolveFire(Game& g, uint8_t firer, uint8_t target) {
         f.LetCurTorpPwr(tube, 0);
         g.bTorpFired[firer][i] = true;
         if (showBox) g.screens().FireOutput(box);
+        modPauses::subOfferLeave(g);
     }
 
     for (int i = 0; i < f.Beams; ++i) {
@@ -117,6 +122,7 @@ void subResolveFire(Game& g, uint8_t firer, uint8_t target) {
         g.bBeamFired[firer][i] = true;
         if (showBox) g.screens().FireOutput(box);
         if (!breeding) redrawWithFirerOnTop(g, firer);
+        modPauses::subOfferLeave(g);
     }
 }
 

@@ -11,9 +11,9 @@ void subStandardPause(Game& g) {
 }
 
 void subOfferLeave(Game& g) {
-    if (g.byGameMode != 1 || !g.pacer().LeaveRequested()) return;
+    if (!g.pacer().LeaveRequested()) return;
     g.screens().Options();
-    g.map().CustomRefresh();
+    if (g.byGameMode != 2) g.map().CustomRefresh();
 }
 
 }  // namespace modPauses

@@ -1,6 +1,6 @@
 #pragma once
 // The standard pause that paces the game between moves, and the points
-// where an OBSERVE battle can be left.
+// where the player can reach the options while the computer acts.
 class Game;
 
 namespace modPauses {
@@ -9,10 +9,11 @@ namespace modPauses {
 // mode, and nothing for a pause of zero or less.
 void subStandardPause(Game& g);
 
-// A point between two ships' actions where an OBSERVE battle can be left: when
-// the player asked to leave, the options screen opens (EXIT GAME ends the
-// program from there) and the map is redrawn with the options it leaves.
-// Nothing happens in PLAY or breeding.
+// A point between two of the computer's actions (two moves, two shots, two
+// ships), where no screen of the player is open: when the player asked for the
+// options (Esc, or a close of the game's windows), the options screen opens
+// (EXIT GAME ends the program from there) and the map is redrawn with the
+// options it leaves. The same in PLAY, OBSERVE and breeding.
 void subOfferLeave(Game& g);
 
 }  // namespace modPauses

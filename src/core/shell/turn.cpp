@@ -253,6 +253,7 @@ void subEndOfPhaseBookkeeping(Game& g) {
         for (int p = 0; p <= g.byLastPhase; ++p) s.LetMovesForPhase(static_cast<int16_t>(p), 0);
         s.MovementPoints = 0;
         modMainModule::subCheckForVictory(g);
+        modPauses::subOfferLeave(g);
     }
 }
 

@@ -17,12 +17,12 @@ void eliminate(Game& g, int side) {
     g.bGameOver = true;
 }
 
-// Every human ship is gone: observe the rest of the battle, or end it.
+// Every human ship is gone: observe the rest of the battle, or end it. The
+// box itself shows the options for OBSERVE before it closes.
 void offerNoHumansLeft(Game& g) {
     switch (g.screens().NoHumansLeft()) {
     case NoHumansChoice::Observe:
         g.byGameMode = 1;
-        g.screens().Options();
         break;
     case NoHumansChoice::EndGame:
         g.bGameOver = true;
