@@ -18,18 +18,25 @@
 
 namespace widgets {
 
-void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
-    b->setFont(font);
-    b->setFlat(false);
-    b->setProperty("faceColour", bg);
+void setFaceSheet(QPushButton* b, const QColor& face, const FaceShades& shades) {
+    const QColor caption = captionOn(face);
+    const QString focus = shades.dottedFocus ? QString("1px dotted %1").arg(caption.name()) : QString("1px solid white");
+    b->setProperty("faceColour", face);
     b->setStyleSheet(QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; "
                              "border-radius: 2px; padding: 0px; }"
                              "QPushButton:hover { background-color: %3; }"
                              "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                             "QPushButton:focus { border: 1px solid white; }")
-                         .arg(bg.name(), bg.darker(160).name(), bg.lighter(115).name(), bg.darker(120).name(),
-                              captionOn(bg).name()) +
-                     disabledButtonRule(bg, showsStatus(b)));
+                             "QPushButton:focus { border: %6; }")
+                         .arg(face.name(), face.darker(shades.edgeDarker).name(),
+                              face.lighter(shades.hoverLighter).name(), face.darker(shades.pressedDarker).name(),
+                              caption.name(), focus) +
+                     disabledButtonRule(face, showsStatus(b)));
+}
+
+void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
+    b->setFont(font);
+    b->setFlat(false);
+    setFaceSheet(b, bg);
 }
 
 double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }

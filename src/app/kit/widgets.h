@@ -20,6 +20,15 @@ inline QString qpath(const std::filesystem::path& p) { return QString::fromStdU1
 // A flat button in the given background colour with black text.
 void styleButton(QPushButton* b, const QColor& background, const QFont& font);
 
+// How far a button's edge, hover and pressed faces depart from its face, and
+// whether focus shows as a dotted edge in the caption colour (else solid white).
+struct FaceShades {
+    int edgeDarker = 160, hoverLighter = 115, pressedDarker = 120;
+    bool dottedFocus = false;
+};
+// Gives a button its face colour and the looks derived from it, disabled included.
+void setFaceSheet(QPushButton* b, const QColor& face, const FaceShades& shades = {});
+
 // A label in `colour` with a transparent background.
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 

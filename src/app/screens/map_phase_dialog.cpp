@@ -72,15 +72,7 @@ QColor infoText() { return colourFromBgr(0x3EB8F2); }
 QColor frameGrey() { return colourFromBgr(0x808080); }
 
 void setFace(QPushButton* b, const QColor& face) {
-    b->setProperty("faceColour", face);
-    b->setStyleSheet(QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; "
-                             "border-radius: 2px; padding: 0px; }"
-                             "QPushButton:hover { background-color: %3; }"
-                             "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
-                             "QPushButton:focus { border: 1px dotted %5; }")
-                         .arg(face.name(), face.darker(170).name(), face.lighter(108).name(), face.darker(118).name(),
-                              widgets::captionOn(face).name()) +
-                     widgets::disabledButtonRule(face, widgets::showsStatus(b)));
+    widgets::setFaceSheet(b, face, {.edgeDarker = 170, .hoverLighter = 108, .pressedDarker = 118, .dottedFocus = true});
 }
 
 QColor faceOf(const QPushButton* b) { return b->property("faceColour").value<QColor>(); }
