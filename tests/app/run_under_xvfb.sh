@@ -8,16 +8,24 @@ for tool in Xvfb openbox; do
     exit 77
   fi
 done
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "skipped: no free X display"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number to the pipe,
+# so two runs at once never share one.
+fifo=$(mktemp -u)
+mkfifo "$fifo" || { echo "skipped: cannot make a pipe for Xvfb"; exit 77; }
+exec 3<>"$fifo"
+rm -f "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+number=""
+read -r -t 10 number <&3
+exec 3>&-
+if [ -z "$number" ] || ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "skipped: Xvfb did not start"
+  exit 77
+fi
+display=":$number"
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1

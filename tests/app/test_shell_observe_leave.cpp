@@ -12,6 +12,7 @@
 
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
+#include "app/kit/modal_screen.h"
 #include "app/shell/background_window.h"
 #include "app/shell/options_screen.h"
 #include "app/services/qt_pacer.h"
@@ -148,6 +149,24 @@ TEST_F(ObserveLeaveTest, ACloseRequestOnTheMapNeverHidesItAndAsksForTheOptionsDu
             EXPECT_EQ(pacer.LeaveRequested(), turn > 0);
         }
     }
+    // While a screen of the player's is open the close is only swallowed: no
+    // request is kept to open the options after the player's move.
+    g.byGameMode = 0;
+    g.iTurnNumber = 2;
+    ModalScreen helm;
+    bool visible = false, accepted = true;
+    QTimer::singleShot(0, &helm, [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(&mapWindow, &close);
+        accepted = close.isAccepted();
+        visible = mapWindow.isVisible();
+        helm.finish();
+    });
+    helm.exec();
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(pacer.LeaveRequested());
 }
 
 // Esc while the computer acts, with the real pacer and the real opponent at

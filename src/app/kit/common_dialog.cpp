@@ -11,7 +11,6 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "app/kit/window_hints.h"
 
 namespace {
 QWidget* owner(QWidget* parent) {

@@ -46,8 +46,8 @@ public:
 
     // "Text (*.a)|*.a|Other (*.b)|*.b" as Qt name filters.
     static QString toQtFilter(const QString& filter);
-    // The game's file dialog: the Qt one, out of the task bar, in the detail
-    // view and large enough to show names, sizes, types and dates whole.
+    // The game's file dialog: the Qt one, in the detail view and large enough
+    // to show names, sizes, types and dates whole.
     static void prepare(QFileDialog& d);
 
 private:

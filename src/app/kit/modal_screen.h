@@ -9,6 +9,7 @@
 // screen has no such button, goes to keyDown() with the game's key code.
 // Controls pass on the keys they do not use, so keyDown() also sees those;
 // screenHoldsFocus() tells whether the screen itself has the keyboard focus.
+#include <QAbstractButton>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>

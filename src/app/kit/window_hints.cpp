@@ -169,7 +169,7 @@ public:
 
     // The order in which kept-out windows were last shown: the front one last.
     void shown(QWidget* w) {
-        order_.removeAll(w);
+        order_.removeIf([w](const QPointer<QWidget>& o) { return o.isNull() || o == w; });
         order_.append(w);
     }
 

@@ -33,7 +33,8 @@ int percentOf(int part, int whole) {
 // and is told at a glance from the white of a value known now.
 const QColor kLastKnownOnPanel(96, 255, 255);
 
-// Superstructure or engines: the true values when known, else the last-known value in grey.
+// Superstructure or engines: the true values when known, else the last-known value in grey
+// with its percentage in the last-known colour.
 void showValue(QLabel* meter, QLabel* cur, QLabel* max, QLabel* percent, bool known, int value, int lastKnown,
                int maximum) {
     if (known) {

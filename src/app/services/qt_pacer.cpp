@@ -1,5 +1,6 @@
 #include "app/services/qt_pacer.h"
 
+#include "app/kit/modal_screen.h"
 #include "game/game.h"
 
 #include <QAbstractEventDispatcher>
@@ -100,7 +101,10 @@ bool QtPacer::LeaveRequested() {
 
 bool QtPacer::takeCloseAsLeave(const Game& g) {
     if (g.iTurnNumber <= 0 || g.bGameOver) return false;
-    requestLeave();
+    // While a screen of the player's is open the close is only swallowed: the
+    // options are one key away there, and a request kept for later would open
+    // them after the player's move.
+    if (ModalScreen::running().isEmpty()) requestLeave();
     return true;
 }
 

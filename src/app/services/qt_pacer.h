@@ -27,7 +27,8 @@ public:
     // A close request on the game's windows during a battle.
     static void requestLeave() { leaveRequested_ = true; }
     // A close request from the window system on a game window: during a
-    // battle it becomes a request for the options. True when it was taken so.
+    // battle it becomes a request for the options, or is swallowed while a
+    // screen of the player's is open. True when the battle took it.
     static bool takeCloseAsLeave(const Game& g);
     // Drops a request the options screen has answered already.
     static void clearLeaveRequest() { leaveRequested_ = false; }

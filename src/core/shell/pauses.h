@@ -9,11 +9,12 @@ namespace modPauses {
 // mode, and nothing for a pause of zero or less.
 void subStandardPause(Game& g);
 
-// A point between two of the computer's actions (two moves, two shots, two
-// ships), where no screen of the player is open: when the player asked for the
-// options (Esc, or a close of the game's windows), the options screen opens
-// (EXIT GAME ends the program from there) and the map is redrawn with the
-// options it leaves. The same in PLAY, OBSERVE and breeding.
+// A point between two actions of the battle (two moves, two shots, two
+// ships; they matter where the computer acts), where no screen of the player
+// is open: when the player asked for the options (Esc, or a close of the
+// game's windows), the options screen opens (EXIT GAME ends the program from
+// there) and the map is redrawn with the options it leaves. The same in PLAY,
+// OBSERVE and breeding.
 void subOfferLeave(Game& g);
 
 }  // namespace modPauses
