@@ -239,6 +239,34 @@ TEST_F(ScenarioBuilderTest, PreviewNumbersStayInsideTheMapAndClearOfTheRowNumber
     EXPECT_EQ(inkLeftOf(edge, 20), inkBetween(inner, 20, 40));
 }
 
+// A feature ringed in the last column passes under the row numbers: every
+// digit reads as it does without the feature.
+TEST_F(ScenarioBuilderTest, AFeatureInTheLastColumnLeavesTheRowNumbersWhole) {
+    ScenarioRecord rec;
+    std::array<MapElementClass, 10> none{}, ringed{};
+    for (int i = 0; i < 10; ++i) {
+        ringed[i].FileName = "Rock.bmp";
+        ringed[i].Xpos = 54;
+        ringed[i].Ypos = static_cast<int16_t>(1 + 6 * i);
+    }
+    auto render = [&](const std::array<MapElementClass, 10>& features) {
+        ScenarioPreview preview(rec, features, nullptr);
+        preview.resize(402, 500);
+        return preview.grab().toImage();
+    };
+    const QImage labels = render(none), withRings = render(ringed);
+    int digitInk = 0, ringInk = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 370; x < labels.width(); ++x) {
+            const bool digit = labels.pixelColor(x, y).lightness() > 60;
+            digitInk += digit;
+            if (digit) EXPECT_EQ(withRings.pixelColor(x, y), labels.pixelColor(x, y)) << "at (" << x << ", " << y << ")";
+            else ringInk += withRings.pixelColor(x, y).lightness() > 60;
+        }
+    EXPECT_GT(digitInk, 100);
+    EXPECT_GT(ringInk, 50);  // the rings are still drawn beside the numbers
+}
+
 TEST_F(ScenarioBuilderTest, TheFeatureEditorRefusesPositionsOffTheMap) {
     picture("Rock.bmp");
     picture("Moon.bmp");

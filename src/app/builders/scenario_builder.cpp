@@ -89,8 +89,6 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(Qt::white);
     for (int x = 0; x <= 52; x += 4) text(x >= 20 ? 7 * x + 1 : 7 * x + 4, 482, QString::number(x / 2));
-    for (int y = 0; y <= 66; y += 2)
-        p.drawText(QRect(0, 7 * y + 3, width() - 1, 20), Qt::AlignRight | Qt::AlignTop, QString::number(y));
 
     QFont bold = f;
     bold.setBold(true);
@@ -112,6 +110,17 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
         const int n = i + 1;
         text(n == 10 ? 7 * m.Xpos + 1 : 7 * m.Xpos + 4, 7 * m.Ypos + 4, QString::number(n));
         p.drawEllipse(QPoint(7 * m.Xpos + 10, 7 * m.Ypos + 10), 7, 7);
+    }
+
+    // The row numbers last, each on black: a feature ringed in the last column
+    // passes under them instead of through their digits.
+    p.setPen(Qt::white);
+    const QFontMetrics fm(f);
+    for (int y = 0; y <= 66; y += 2) {
+        const QRect box(0, 7 * y + 3, width() - 1, 20);
+        const QString number = QString::number(y);
+        p.fillRect(fm.boundingRect(box, Qt::AlignRight | Qt::AlignTop, number), Qt::black);
+        p.drawText(box, Qt::AlignRight | Qt::AlignTop, number);
     }
 }
 
