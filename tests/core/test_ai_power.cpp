@@ -19,10 +19,10 @@ public:
     ScriptThen(std::initializer_list<double> v, double fallback = 0) : values_(v), fallback_(fallback) {}
     double next(double n) override {
         asked.push_back(n);
-        if (values_.empty()) return fallback_;
+        if (values_.empty()) return checkedScriptedDraw(n, fallback_, used_++, "ScriptThen (its fallback)");
         const double v = values_.front();
         values_.pop_front();
-        return v;
+        return checkedScriptedDraw(n, v, used_++, "ScriptThen");
     }
     size_t left() const { return values_.size(); }
     std::vector<double> asked;
@@ -30,6 +30,7 @@ public:
 private:
     std::deque<double> values_;
     double fallback_;
+    size_t used_ = 0;
 };
 
 struct Scripted {

@@ -28,7 +28,7 @@ public:
     explicit FirstThenFiller(double first) : first_(first) {}
     double next(double n) override {
         asked.push_back(n);
-        if (asked.size() == 1) return first_;
+        if (asked.size() == 1) return checkedScriptedDraw(n, first_, 0, "FirstThenFiller");
         return n == 99 ? 99 : 0;
     }
     Draws asked;

@@ -22,13 +22,14 @@ public:
         if (rolls_.empty()) throw std::runtime_error("RollDice: no roll left");
         const int r = rolls_.front();
         rolls_.erase(rolls_.begin());
-        return r - 1;
+        return checkedScriptedDraw(n, r - 1, used_++, "RollDice (a roll less one)");
     }
     size_t count(double n) const { return static_cast<size_t>(std::count(asked.begin(), asked.end(), n)); }
     std::vector<double> asked;
 
 private:
     std::vector<int> rolls_;
+    size_t used_ = 0;
 };
 
 // Valor (0) faces up at (20, 30); Raider (1) is the hex straight ahead: range 1,

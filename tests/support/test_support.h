@@ -18,8 +18,18 @@ inline std::filesystem::path programFolder() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The value fnRandom(n) gives farthest from 0 (its largest for n >= 0).
+double farthestDraw(double n);
+
+// A scripted answer to fnRandom(n) that the real dice could give: a whole
+// number in the draw's range. Otherwise the test fails with a message naming
+// the draw (`script` and the value's index in it) and an answer in the range
+// is returned instead, so the run goes on without an out-of-range fault.
+double checkedScriptedDraw(double n, double value, size_t index, const char* script = "ScriptedRandom");
+
 // Returns scripted results in order and records every n asked for.
-// Running out of scripted values is a test failure (throws).
+// Running out of scripted values is a test failure (throws); so is a value
+// outside the draw's range (see checkedScriptedDraw).
 class ScriptedRandom : public IRandomScript {
 public:
     ScriptedRandom() = default;
@@ -30,13 +40,14 @@ public:
         if (values_.empty()) throw std::runtime_error("ScriptedRandom: no scripted value left for fnRandom(" + std::to_string(n) + ")");
         const double v = values_.front();
         values_.pop_front();
-        return v;
+        return checkedScriptedDraw(n, v, used_++);
     }
     size_t left() const { return values_.size(); }
     std::vector<double> asked;
 
 private:
     std::deque<double> values_;
+    size_t used_ = 0;
 };
 
 // Installs a script on a game's dice for the lifetime of the object.
