@@ -6,6 +6,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,22 @@ std::string describe(const ScoreTable& t) {
                     out += std::to_string(i * 100 + j * 10 + l) + "=" + std::to_string(t.v[i][j][l]) + " ";
     return out;
 }
+
+// Answers draw i from a fixed pattern, cut to what the draw can give (the
+// shield-tie draws are fnRandom(1)), and records every n asked for.
+class PatternDice : public IRandomScript {
+public:
+    double next(double n) override {
+        const double v = i_ % 7 == 0 ? 1 : i_ % 5;
+        ++i_;
+        asked.push_back(n);
+        return std::fmod(v, farthestDraw(n) + 1);
+    }
+    std::vector<double> asked;
+
+private:
+    uint64_t i_ = 0;
+};
 
 // Runs the plain and the game's search on two identical battles and compares
 // the sums, the choice, the dice, the evaluation count and every ship's place.
@@ -212,6 +229,42 @@ TEST(AiSearchThreads, FollowTheAffinity) {
     EXPECT_EQ(threadsWith(cpus.size()), std::min<size_t>(cpus.size(), 8));
 }
 
+// The rule alone, as a function of the processors allowed.
+TEST(AiSearchThreads, AtLeastOneAndAtMostEight) {
+    const std::pair<int, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 2}, {9, 8}, {64, 8}};
+    for (const auto& [cpus, threads] : cases) EXPECT_EQ(fnSearchThreadsFor(cpus), threads) << cpus << " processors";
+}
+
+// The threads a large search really starts under an affinity of 1 and of 2
+// processors, set on this thread for the search and restored after it.
+TEST(AiSearchThreads, TheSearchStartsNoMoreThanTheAllowedProcessors) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    struct RestoreAffinity {
+        cpu_set_t all;
+        ~RestoreAffinity() { sched_setaffinity(0, sizeof all, &all); }
+    } restore{all};
+    for (size_t n : {1u, 2u}) {
+        if (cpus.size() < n) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < n; ++i) CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        Game g;
+        ai_reference::buildStandardBattle(g, 2, 1, 7);  // three moves against three: 291,600 evaluations
+        ScoreTable t;
+        fnAI_ScoreMoves(g, 0, t);
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+        ASSERT_GE(g.lAIEvaluations, 200000u) << "too small a search to use threads at all";
+        EXPECT_EQ(g.iAISearchThreadsUsed, n)
+            << "with " << n << " processors allowed the search ran on " << int(g.iAISearchThreadsUsed) << " threads";
+    }
+}
+
 // With a scripted dice the search asks for the same n in the same order.
 TEST(AiSearchEquality, ScriptedDiceSeeTheSameQuestions) {
     BattleSpec spec;
@@ -229,14 +282,15 @@ TEST(AiSearchEquality, ScriptedDiceSeeTheSameQuestions) {
             Game g;
             ai_reference::buildRandomBattle(g, seed, spec);
             g.Ships[0].LetMovesForPhase(g.iCurPhase, 2);
-            ScriptedRandom script;
-            for (int i = 0; i < 200000; ++i) script.push(i % 7 == 0 ? 1 : i % 5);
-            ScriptGuard guard(g, script);
+            PatternDice script;
+            g.dice.setScript(&script);
             if (run == 0) ai_reference::scoreMoves(g, 0, t[run]);
             else fnAI_ScoreMoves(g, 0, t[run]);
+            g.dice.setScript(nullptr);
             asked[run] = script.asked;
         }
         EXPECT_EQ(describe(t[0]), describe(t[1])) << seed;
+        EXPECT_FALSE(asked[0].empty()) << seed;
         EXPECT_EQ(asked[0], asked[1]) << seed;
     }
 }

@@ -41,13 +41,15 @@
 
 namespace modAI_Movement {
 
+unsigned fnSearchThreadsFor(int cpus) { return static_cast<unsigned>(std::clamp(cpus, 1, 8)); }
+
 unsigned fnSearchThreads() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     int n = 0;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) n = CPU_COUNT(&allowed);
     else n = static_cast<int>(std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::clamp(n, 1, 8));
+    return fnSearchThreadsFor(n);
 }
 
 bool fnIsRedundantMovePair(uint8_t a, uint8_t b) {
@@ -598,6 +600,7 @@ private:
                 failure = std::current_exception();
             }
             for (auto& th : pool) th.join();
+            g_.iAISearchThreadsUsed = static_cast<uint8_t>(1 + pool.size());
             if (failure) std::rethrow_exception(failure);
         }
         for (size_t q = 0; q < seqs_.size(); ++q) store(seqs_[q], sums[q]);
@@ -624,6 +627,7 @@ private:
 
 void fnAI_ScoreMoves(Game& g, uint8_t byShip, ScoreTable& score) {
     score = ScoreTable{};
+    g.iAISearchThreadsUsed = 1;
     const int n = std::min<int>(g.byNumShips, 21);
     for (int i = 0; i < n; ++i) {
         const ShipClass& s = g.Ships[i];

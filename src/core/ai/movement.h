@@ -38,8 +38,10 @@ MoveChoice fnAI_ChooseMoves(const Game& g, uint8_t byShip, const ScoreTable& sco
 // Flies a chosen sequence: moves, spent moves, slides, refreshes and pauses.
 void subAI_FlyMoves(Game& g, uint8_t byShip, const MoveChoice& choice);
 
-// The threads a large search uses: the processors this thread may run on, at
-// most 8 (1 where only one is allowed).
+// The threads a large search uses for a number of allowed processors: at most
+// 8, at least 1.
+unsigned fnSearchThreadsFor(int cpus);
+// The same for the processors this thread may run on.
 unsigned fnSearchThreads();
 
 // True when a move pair (a, b) ends where a shorter or other sequence ends.

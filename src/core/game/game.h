@@ -151,6 +151,8 @@ public:
     uint8_t iAISearchThreads = 0;
     // Evaluations the search has made since the game began (for measurements).
     uint64_t lAIEvaluations = 0;
+    // The threads the last search ran on, its own included (for measurements).
+    uint8_t iAISearchThreadsUsed = 0;
 
     // ---- Breeding counters -------------------------------------------------------
     int16_t iBreedRound = 0;
