@@ -173,7 +173,90 @@ template <class Rec> struct Format {
     bool (*write)(std::vector<uint8_t>&, const Rec&, std::string*);
     bool (*readFile)(const fs::path&, Rec&);
     bool (*writeFile)(const fs::path&, const Rec&, std::string*);
+    // A field the writer sets whatever the file held (`field` is a member of
+    // `layout`): the value it writes, or -1 for a field written as read.
+    int (*writtenValue)(const Rec& layout, const void* field);
 };
+
+// Where each field of a record lies in the bytes of a file that holds the whole
+// record: a visitor that walks the bytes as the reader does, noting each field.
+struct Field {
+    enum Kind { Number, Boolean, Text } kind;
+    size_t at, size;
+    const void* member;
+    int text;  // which text of the record, counted from 0 (-1 for the others)
+};
+
+class FieldMap {
+public:
+    FieldMap(const uint8_t* data, size_t size) : p_(data), n_(size) {}
+    void u8(uint8_t& v) { add(Field::Number, 1, &v); }
+    void i16(int16_t& v) { add(Field::Number, 2, &v); }
+    void i32(int32_t& v) { add(Field::Number, 4, &v); }
+    void f32(float& v) { add(Field::Number, 4, &v); }
+    void colour(int32_t& v) { add(Field::Number, 4, &v); }
+    void boolean(bool& v) { add(Field::Boolean, 2, &v); }
+    void str(std::string& s) {
+        const size_t count = pos_ + 1 < n_ ? size_t(p_[pos_]) | size_t(p_[pos_ + 1]) << 8 : 0;
+        add(Field::Text, 2 + count, &s, texts_++);
+    }
+    template <class T, size_t N> void u8arr(T (&a)[N]) {
+        for (auto& e : a) u8(e);
+    }
+    const std::vector<Field>& fields() const { return fields_; }
+    size_t end() const { return pos_; }
+
+private:
+    void add(Field::Kind k, size_t size, const void* member, int text = -1) {
+        fields_.push_back({k, pos_, size, member, text});
+        pos_ += size;
+    }
+    const uint8_t* p_;
+    size_t n_;
+    size_t pos_ = 0;
+    int texts_ = 0;
+    std::vector<Field> fields_;
+};
+
+std::string hex2(unsigned v) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("0x") + digits[(v >> 4) & 15] + digits[v & 15];
+}
+
+// The record the writer wrote must be the one the file holds, byte for byte:
+// every text and number as it was, a Boolean as 0 or -1 for a zero or non-zero
+// value, and the fields the writer sets with their values.
+template <class Rec>
+std::string writtenAsTheFileHolds(const Format<Rec>& f, const uint8_t* data, size_t size, const std::vector<uint8_t>& image) {
+    Rec layout{};
+    FieldMap map(data, size);
+    describe(map, layout);
+    if (map.end() > size) return "the reader took a record that the file does not hold whole";
+    for (const Field& field : map.fields()) {
+        const std::string which = field.kind == Field::Text ? "text " + std::to_string(field.text) + " (at byte " +
+                                                                  std::to_string(field.at) + ")"
+                                                            : "the field at byte " + std::to_string(field.at);
+        if (field.at + field.size > image.size())
+            return which + " is not written whole: the record written has " + std::to_string(image.size()) +
+                   " bytes, the file's " + std::to_string(map.end());
+        for (size_t i = 0; i < field.size; ++i) {
+            const size_t at = field.at + i;
+            unsigned want = data[at];
+            if (field.kind == Field::Boolean) want = (data[field.at] | data[field.at + 1]) ? 0xFF : 0x00;
+            if (const int v = f.writtenValue ? f.writtenValue(layout, field.member) : -1; v >= 0)
+                want = static_cast<unsigned>(v >> (8 * i)) & 0xFF;
+            if (image[at] == want) continue;
+            if (field.kind == Field::Text && i >= 2)
+                return which + " is written as other bytes than the file holds: its byte " + hex2(data[at]) +
+                       " (character " + std::to_string(i - 2) + ") became " + hex2(image[at]);
+            return which + " is written as " + hex2(image[at]) + " at byte " + std::to_string(at) + " where the file holds " +
+                   hex2(data[at]) + (want != data[at] ? " (the writer must write " + hex2(want) + ")" : std::string());
+        }
+    }
+    if (image.size() != map.end())
+        return "the record written has " + std::to_string(image.size()) + " bytes, the file's " + std::to_string(map.end());
+    return {};
+}
 
 template <class Rec> std::vector<uint8_t> imageOf(const Format<Rec>& f, const Rec& rec, std::string* error) {
     std::vector<uint8_t> image;
@@ -189,6 +272,9 @@ template <class Rec> std::string roundTrip(const Format<Rec>& f, const uint8_t* 
     std::string error;
     const std::vector<uint8_t> image = imageOf(f, read, &error);
     if (!error.empty() || image.empty()) return what + ": the record read cannot be written: " + error;
+    // Compared with the input itself: a reader and writer that change a byte
+    // the same way each time would agree with each other.
+    if (const std::string p = writtenAsTheFileHolds(f, data, size, image); !p.empty()) return what + ": " + p;
 
     // Written over a longer file (the input itself, made longer than the record),
     // then read back: the reader ignores the end, so a record that reads more or
@@ -239,18 +325,26 @@ const Format<ShipFileRecord> kShip{
     [](const uint8_t* d, size_t n, ShipFileRecord& r) { return bool(recio::readRecordBytes(d, n, r)); },
     [](std::vector<uint8_t>& f, const ShipFileRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
     [](const fs::path& p, ShipFileRecord& r) { return bool(recio::readRecordFile(p, r)); },
-    [](const fs::path& p, const ShipFileRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
+    [](const fs::path& p, const ShipFileRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); },
+    nullptr};
 const Format<ScenarioRecord> kScenario{
     "scenario file", "Scenarios/Fuzzed.scn",
     [](const uint8_t* d, size_t n, ScenarioRecord& r) { return bool(readScenarioBytes(d, n, r)); },
     [](std::vector<uint8_t>& f, const ScenarioRecord& r, std::string* e) { return writeScenarioBytes(f, r, e); },
     [](const fs::path& p, ScenarioRecord& r) { return bool(readScenarioFile(p, r)); },
-    [](const fs::path& p, const ScenarioRecord& r, std::string* e) { return writeScenarioFile(p, r, e); }};
+    [](const fs::path& p, const ScenarioRecord& r, std::string* e) { return writeScenarioFile(p, r, e); },
+    // Each map-element slot is written with its index as its ID.
+    [](const ScenarioRecord& r, const void* field) {
+        for (int k = 0; k < 10; ++k)
+            if (field == &r.MapElementSlots[k].ID) return k;
+        return -1;
+    }};
 const Format<StrategyRecord> kStrategy{
     "strategy file", "Strategies/Fuzzed.str", readStrategyBytes,
     [](std::vector<uint8_t>& f, const StrategyRecord& r, std::string* e) { return recio::writeRecordBytes(f, r, e); },
     readStrategyFile,
-    [](const fs::path& p, const StrategyRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); }};
+    [](const fs::path& p, const StrategyRecord& r, std::string* e) { return recio::writeRecordFile(p, r, e); },
+    nullptr};
 
 }  // namespace
 

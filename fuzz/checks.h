@@ -20,7 +20,9 @@ const std::filesystem::path& shippedData();
 
 // The file readers and writers, in memory. Each takes the bytes of one file;
 // when the reader refuses them nothing more is asked. Otherwise the record
-// read must write; written over a longer file (the input made longer) it must
+// read must write the bytes of the input's record (each text and number as it
+// was, a Boolean as 0 or -1, a scenario's map-element IDs as their slots);
+// written over a longer file (the input made longer) it must
 // keep that file's end, and read back it must write the same bytes again. For
 // one input in 64 the same is done through the files.
 std::string shipFile(const uint8_t* data, size_t size);
