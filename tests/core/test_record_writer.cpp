@@ -314,3 +314,78 @@ TEST(RecordWriter, ANameOfTheLongestLengthTheFileSystemTakesIsSavedAndReplaced) 
     EXPECT_EQ(contents(p), want);
     EXPECT_EQ(entries(tmp.path() / "Ships"), std::vector<std::string>{name});
 }
+
+namespace {
+
+// A process id that no process has any more: a child that has ended and been reaped.
+pid_t goneProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// A child that runs until the object goes.
+struct RunningProcess {
+    pid_t pid = ::fork();
+    RunningProcess() {
+        if (pid == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    ~RunningProcess() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+}  // namespace
+
+// Only a plain file named like a killed save's temporary file, whose process is
+// gone, is removed; nothing else of that name and nothing of another name.
+TEST(RecordWriter, StaleTemporariesAreOnlyPlainFilesOfProcessesThatAreGone) {
+    TempDataFolder tmp;
+    const fs::path folder = tmp.path() / "Ships";
+    RunningProcess running;
+    ASSERT_GT(running.pid, 0);
+    const pid_t gone = goneProcess();
+    ASSERT_GT(gone, 0);
+    const auto named = [](pid_t pid, int n) { return ".korvan." + std::to_string(pid) + "." + std::to_string(n) + ".tmp"; };
+
+    const fs::path target = folder / "Target.shp";
+    writeRaw(target, {7, 7, 7});
+    const std::string staleFile = named(gone, 1);
+    writeRaw(folder / staleFile, {1});
+    struct Kept {
+        std::string what, name;
+    };
+    const std::vector<Kept> kept = {
+        {"a directory", named(gone, 2)},
+        {"a symbolic link", named(gone, 3)},
+        {"a FIFO", named(gone, 4)},
+        {"a file whose process runs", named(running.pid, 5)},
+        {"a file of another name (no leading dot)", "korvan." + std::to_string(gone) + ".6.tmp"},
+        {"a file of another name (other ending)", named(gone, 7) + "~"},
+        {"a file of another name (upper case)", ".korvan." + std::to_string(gone) + ".8.TMP"},
+        {"a file of another name (no number)", ".korvan." + std::to_string(gone) + ".tmp"},
+        {"a file of another name (in front)", "x" + named(gone, 9)},
+        {"the link's target", "Target.shp"},
+    };
+    fs::create_directory(folder / kept[0].name);
+    writeRaw(folder / kept[0].name / "inside", {2});
+    fs::create_symlink("Target.shp", folder / kept[1].name);
+    ASSERT_EQ(::mkfifo((folder / kept[2].name).c_str(), 0600), 0);
+    for (size_t i = 3; i + 1 < kept.size(); ++i) writeRaw(folder / kept[i].name, {3});
+
+    EXPECT_EQ(recio::removeStaleTemporaries(folder), 1);
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / staleFile, ec))) << "the stale file was kept";
+    for (const auto& k : kept)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / k.name, ec))) << k.what << " was removed: " << k.name;
+    EXPECT_TRUE(fs::exists(folder / kept[0].name / "inside", ec)) << "the directory's content was removed";
+    EXPECT_TRUE(fs::is_symlink(folder / kept[1].name, ec)) << "the link is no longer a link";
+    EXPECT_EQ(contents(target), (Bytes{7, 7, 7})) << "the link's target was changed";
+    EXPECT_TRUE(fs::is_fifo(folder / kept[2].name, ec)) << "the FIFO is no longer a FIFO";
+}
