@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "rules/animations.h"
@@ -168,6 +169,13 @@ TEST(EndPoints, MissesFlyPastTheTargetToTheBorder) {
 TEST(EndPoints, TargetsOffTheScreenGiveTheBorderTowardsThemWithoutADraw) {
     const double m5 = 584.0 / 812.0, m6 = 616.0 / 688.0;
     const double m7a = -516.0 / 1112.0, m7b = -1116.0 / 612.0, m8a = 484.0 / -1188.0, m8b = 1284.0 / -688.0;
+    // The line from the firer at (512, 384) to a target, as the framing works it out.
+    const auto to = [](float tx, float ty) {
+        const double m = (384.0 - ty) / (512.0 - tx);
+        return line(512, 384, tx, ty, m, static_cast<int64_t>(std::nearbyint(384 - 512 * m)));
+    };
+    const ShotLine tieTopLeft = to(-300, -300), tieBottomRight = to(1223, 967), tieBottomLeft = to(-200, 967),
+                   tieTopRight = to(1223, -200), topLeftFartherUp = to(-300, -500);
     struct Case {
         const char* what;
         ShotLine l;
@@ -187,6 +195,13 @@ TEST(EndPoints, TargetsOffTheScreenGiveTheBorderTowardsThemWithoutADraw) {
         {"bottom-left, farther down", line(512, 384, -100, 1500, m7b, 1318), (767 - 1318) / m7b, 767},
         {"top-right, farther right", line(512, 384, 1700, -100, m8a, 593), 1023, 1023 * m8a + 593},
         {"top-right, farther up", line(512, 384, 1200, -900, m8b, 1340), -1340 / m8b, 0},
+        // Beyond the top and left edges, passed the top by more: the left edge.
+        {"top-left, farther up", topLeftFartherUp, 0, double(topLeftFartherUp.c)},
+        // Beyond two edges by as much: the second edge each corner rule names.
+        {"top-left, as far up as left", tieTopLeft, 0, double(tieTopLeft.c)},
+        {"bottom-right, as far down as right", tieBottomRight, 1023, 1023 * tieBottomRight.m + tieBottomRight.c},
+        {"bottom-left, as far down as left", tieBottomLeft, (767 - tieBottomLeft.c) / tieBottomLeft.m, 767},
+        {"top-right, as far up as right", tieTopRight, -tieTopRight.c / tieTopRight.m, 0},
         // A centre exactly on an edge line, otherwise inside the screen, goes to
         // its own edge rather than the top-left corner.
         {"on the left edge", line(512, 384, 0, 300, 84.0 / 512.0, 300), 0, 300},
