@@ -447,22 +447,33 @@ template <class Rec> int textCount() {
     return f.seen;
 }
 
+// The record's bytes with every number at the filler's limit and its texts
+// holding f.text as raw bytes, whatever the writer would make of them.
 template <class Rec> std::vector<uint8_t> filled(Filler f) {
+    const std::string raw = f.text;
+    f.text.assign(raw.size(), 'A');
     Rec rec{};
     describe(f, rec);
-    return recio::toBytes(rec);
+    std::vector<uint8_t> image = recio::toBytes(rec);
+    Rec layout{};
+    FieldMap map(image.data(), image.size());
+    describe(map, layout);
+    for (const Field& field : map.fields())
+        if (field.kind == Field::Text && (f.only < 0 || field.text == f.only))
+            std::copy(raw.begin(), raw.end(), image.begin() + static_cast<std::ptrdiff_t>(field.at + 2));
+    return image;
 }
 
 template <class Rec> std::vector<std::vector<uint8_t>> seedsOf() {
     std::vector<std::vector<uint8_t>> out;
-    // Every byte value, as text: the longest a record holds, and one character.
-    std::string all(65535, '\0');
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i * 7 + 1);
-    const std::string longest = recio::cp1252ToUtf8(all);
+    // Every byte value, as text: the longest a record holds, and a few bytes
+    // (the euro sign and the five bytes Windows-1252 leaves undefined).
+    std::string longest(65535, '\0');
+    for (size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char>(i * 7 + 1);
 
     for (auto limit : {Filler::Zero, Filler::Low, Filler::High, Filler::Ones}) {
         out.push_back(filled<Rec>({limit, "", -1, 0}));
-        out.push_back(filled<Rec>({limit, recio::cp1252ToUtf8("\x80"), -1, 0}));
+        out.push_back(filled<Rec>({limit, "\x80\x81\x8D\x8F\x90\x9D", -1, 0}));
     }
     for (int i = 0; i < textCount<Rec>(); ++i) {
         auto image = filled<Rec>({Filler::Ones, longest, i, 0});

@@ -232,7 +232,7 @@ TEST(AiSearchThreads, FollowTheAffinity) {
 // The rule alone, as a function of the processors allowed.
 TEST(AiSearchThreads, AtLeastOneAndAtMostEight) {
     const std::pair<int, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 2}, {9, 8}, {64, 8}};
-    for (const auto& [cpus, threads] : cases) EXPECT_EQ(fnSearchThreadsFor(cpus), threads) << cpus << " processors";
+    for (const auto& [cpus, threads] : cases) EXPECT_EQ(fnSearchThreadsFor(cpus), threads) << "processors allowed: " << cpus;
 }
 
 // The threads a large search really starts under an affinity of 1 and of 2
@@ -260,8 +260,8 @@ TEST(AiSearchThreads, TheSearchStartsNoMoreThanTheAllowedProcessors) {
         fnAI_ScoreMoves(g, 0, t);
         ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
         ASSERT_GE(g.lAIEvaluations, 200000u) << "too small a search to use threads at all";
-        EXPECT_EQ(g.iAISearchThreadsUsed, n)
-            << "with " << n << " processors allowed the search ran on " << int(g.iAISearchThreadsUsed) << " threads";
+        EXPECT_EQ(unsigned(g.iAISearchThreadsUsed), n)
+            << "processors allowed: " << n << "; the search ran on " << int(g.iAISearchThreadsUsed) << " threads";
     }
 }
 

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,6 +34,37 @@ TEST(Dice, StaysWithinBounds) {
         ASSERT_LE(v, 9);
     }
     EXPECT_EQ(d.fnRandom(0), 0);
+}
+
+// The tests' scripted dice answer only what the real dice could: a value
+// outside the draw's range fails the test, naming the draw, and an answer in
+// the range is given instead.
+TEST(Dice, AScriptedValueOutsideTheDrawFailsTheTestAndIsKeptInRange) {
+    struct Case {
+        double n, value, given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {9, 10, 9, "value 1 of the script is 10, but the draw fnRandom(9) gives a whole number from 0 to 9"},
+        {1, -1, 0, "value 1 of the script is -1, but the draw fnRandom(1) gives a whole number from 0 to 1"},
+        {99, 2.5, 2, "value 1 of the script is 2.5, but the draw fnRandom(99) gives a whole number from 0 to 99"},
+        {0.8, 2, 1, "value 1 of the script is 2, but the draw fnRandom(0.8) gives a whole number from 0 to 1"},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        ScriptedRandom dice{0, c.value};
+        ScriptGuard guard(g, dice);
+        EXPECT_EQ(g.fnRandom(c.n), 0);
+        double given = -99;
+        EXPECT_NONFATAL_FAILURE(given = g.fnRandom(c.n), c.message);
+        EXPECT_EQ(given, c.given) << c.message;
+    }
+    // The edges of a range are answers the dice can give.
+    Game g;
+    ScriptedRandom dice{0, 9, 0, 99, 0, 1};
+    ScriptGuard guard(g, dice);
+    for (double n : {9.0, 9.0, 99.0, 99.0, 0.8, 0.8}) g.fnRandom(n);
+    EXPECT_EQ(dice.left(), 0u);
 }
 
 TEST(ShipLog, PrefixAndNameRule) {

@@ -108,15 +108,16 @@ template <class Rec> void expectEveryByteInEveryText(const Format<Rec>& f) {
         const Bytes written = fileBytes(p);
         const Bytes field(written.begin() + static_cast<std::ptrdiff_t>(std::min(at, written.size())),
                           written.begin() + static_cast<std::ptrdiff_t>(std::min(at + stored.size(), written.size())));
-        EXPECT_EQ(field, stored) << "written with other bytes:" << changedBytes(stored, field);
+        EXPECT_EQ(changedBytes(stored, field), "") << "bytes written as other bytes";
 
         Rec back{};
         ASSERT_TRUE(f.read(p, back));
-        EXPECT_EQ(textOf(back, i), inMemory) << "read back as other characters";
+        EXPECT_TRUE(textOf(back, i) == inMemory) << "read back as other characters";
         ASSERT_TRUE(f.write(again, back, &error)) << error;
-        EXPECT_EQ(fileBytes(again), written) << "what was read writes other bytes";
+        EXPECT_TRUE(fileBytes(again) == written) << "what was read writes other bytes";
         fs::remove(p);
         fs::remove(again);
+        if (::testing::Test::HasFailure()) return;  // one text tells
     }
 }
 
