@@ -404,7 +404,7 @@ TEST_F(OptionsTest, EveryNoticeOfTheProgramCarriesTheProgramsTitle) {
         dialogs.messageTitles.clear();
         c.act();
         ASSERT_EQ(dialogs.messageTitles.size(), 1u);
-        EXPECT_EQ(dialogs.messageTitles[0], kAppTitle) << dialogs.messages[0].toStdString();
+        EXPECT_EQ(dialogs.messageTitles[0].toStdString(), kAppTitle.toStdString()) << dialogs.messages[0].toStdString();
     }
 }
 
