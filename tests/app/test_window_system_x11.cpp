@@ -15,6 +15,7 @@
 #include "app/display/picture_store.h"
 #include "app/screens/charts_screen.h"
 #include "app/screens/helm.h"
+#include "app/screens/log_viewer.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -150,6 +151,48 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
     Helm helm(g);
     helm.exec();
     EXPECT_EQ(scales, (std::vector<int>{47, 47, 48}));
+}
+
+// The pages with a fixed single border keep the whole window, border
+// included, on a 1024 x 768 screen.
+TEST_F(WindowSystemX11Test, PagesWithABorderStayWhollyOnA1024By768Screen) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    g.iScreenWidthPx = 1024;
+    g.iScreenHeightPx = 768;
+    const QRect screen(0, 0, 1024, 768);
+    // Waits until the window manager has put its frame round the window.
+    auto frameOf = [](QWidget& w) {
+        QElapsedTimer clock;
+        clock.start();
+        while (w.frameGeometry() == w.geometry() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return w.frameGeometry();
+    };
+    auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
+        EXPECT_NE(frame, w.geometry()) << w.objectName().toStdString() << ": no border was drawn";
+        EXPECT_TRUE(screen.contains(frame)) << w.objectName().toStdString() << " frame at " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
+    };
+    {
+        LogViewerScreen log(g);
+        QRect frame;
+        whenShown<LogViewerScreen>([&](LogViewerScreen& s) {
+            frame = frameOf(s);
+            s.cmdDone->click();
+        });
+        log.run();
+        expectOnScreen(log, frame);
+    }
+    {
+        ControllerScreen controllers(env);
+        controllers.show();
+        expectOnScreen(controllers, frameOf(controllers));
+    }
+    {
+        ScenarioChooser chooser(env);
+        chooser.show();
+        expectOnScreen(chooser, frameOf(chooser));
+    }
 }
 
 }  // namespace
