@@ -16,6 +16,7 @@
 #include "app/screens/charts_screen.h"
 #include "app/screens/helm.h"
 #include "app/screens/log_viewer.h"
+#include "app/screens/repair_screen.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -153,23 +154,26 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
     EXPECT_EQ(scales, (std::vector<int>{47, 47, 48}));
 }
 
-// The pages with a fixed single border keep the whole window, border
-// included, on a 1024 x 768 screen.
-TEST_F(WindowSystemX11Test, PagesWithABorderStayWhollyOnA1024By768Screen) {
+// The full-screen pages keep the whole window, border included, on a
+// 1024 x 768 screen.
+TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
     g.iScreenWidthPx = 1024;
     g.iScreenHeightPx = 768;
     const QRect screen(0, 0, 1024, 768);
-    // Waits until the window manager has put its frame round the window.
+    // Waits until the window manager has put its frame round a bordered
+    // window, or has had time to for one without a border.
     auto frameOf = [](QWidget& w) {
+        const bool bordered = windowhints::hasFixedSingleBorder(&w);
         QElapsedTimer clock;
         clock.start();
-        while (w.frameGeometry() == w.geometry() && clock.elapsed() < 3000)
+        while ((bordered ? w.frameGeometry() == w.geometry() : clock.elapsed() < 300) && clock.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return w.frameGeometry();
     };
     auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
-        EXPECT_NE(frame, w.geometry()) << w.objectName().toStdString() << ": no border was drawn";
+        if (windowhints::hasFixedSingleBorder(&w))
+            EXPECT_NE(frame, w.geometry()) << w.objectName().toStdString() << ": no border was drawn";
         EXPECT_TRUE(screen.contains(frame)) << w.objectName().toStdString() << " frame at " << frame.x() << ","
                                             << frame.y() << " " << frame.width() << "x" << frame.height();
     };
@@ -183,15 +187,40 @@ TEST_F(WindowSystemX11Test, PagesWithABorderStayWhollyOnA1024By768Screen) {
         log.run();
         expectOnScreen(log, frame);
     }
+    auto expectShownOnScreen = [&](QWidget& w) {
+        w.show();
+        expectOnScreen(w, frameOf(w));
+        w.hide();
+    };
     {
         ControllerScreen controllers(env);
-        controllers.show();
-        expectOnScreen(controllers, frameOf(controllers));
+        expectShownOnScreen(controllers);
     }
     {
         ScenarioChooser chooser(env);
-        chooser.show();
-        expectOnScreen(chooser, frameOf(chooser));
+        expectShownOnScreen(chooser);
+    }
+    // Pages without a border.
+    {
+        MainMenu menu(env);
+        expectShownOnScreen(menu);
+    }
+    {
+        OptionsScreen options(env);
+        expectShownOnScreen(options);
+    }
+    {
+        EndGameScreen end(env);
+        expectShownOnScreen(end);
+    }
+    {
+        ChartsScreen charts(g);
+        expectShownOnScreen(charts);
+    }
+    {
+        g.byRepairShip = 0;
+        RepairScreen repair(g);
+        expectShownOnScreen(repair);
     }
 }
 
