@@ -169,6 +169,26 @@ TEST_F(RepairTest, CloseWithoutAnAttemptChangesNothingAndTheScreenIsCentred) {
     EXPECT_TRUE(sound.played.empty());
 }
 
+// Two items damaged alike, one repairable now and one damaged this phase:
+// both orange, and the one that cannot be pressed reads so at a glance.
+TEST_F(RepairTest, ADamagedItemThatWaitsLooksApartFromOneThatCanBeRepaired) {
+    g.byRepairShip = 0;
+    ShipClass& s = ship(0);
+    s.byStatus_Sensors = 2;
+    s.byStatus_Communications = 2;
+    ShipTestAccess::ConsecutiveTimesSystemRepaired(s)[2] = -1;  // damaged this phase
+    RepairScreen r(g);
+    r.show();
+    ASSERT_TRUE(r.cmdRepair_Sensors->isEnabled());
+    ASSERT_FALSE(r.cmdRepair_Communications->isEnabled());
+    const QRect inside = r.cmdRepair_Sensors->rect().adjusted(1, 1, -1, -1);
+    const QImage now = r.cmdRepair_Sensors->grab().toImage().copy(inside);
+    const QImage waits = r.cmdRepair_Communications->grab().toImage().copy(inside);
+    EXPECT_TRUE(now != waits) << "the item that waits looks like the one that can be repaired";
+    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Sensors), kOrange));
+    EXPECT_TRUE(near(renderedFace(r.cmdRepair_Communications), kOrange));
+}
+
 TEST_F(RepairTest, AShipWithoutWeaponsHasNoWeaponButtonsOrRows) {
     RepairScreen r(g);
     r.show();

@@ -12,7 +12,9 @@
 #include "app/kit/widgets.h"
 #include "app/shell/options_screen.h"
 #include "app/services/qt_settings_store.h"
+#include "ai/strategy.h"
 #include "shell/options.h"
+#include "shell/setup.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -354,6 +356,56 @@ TEST_F(OptionsTest, ChangeBackdropRefusesAFileElsewhereOrNoPictureAndKeepsTheBac
         EXPECT_EQ(stored("optBackdropFileName"), "Backdrop-Default.bmp");
     }
     EXPECT_EQ(map.backdrops, 0);
+}
+
+// The program's own notices, from the screens and from the core alike, carry
+// one title: the program's.
+TEST_F(OptionsTest, EveryNoticeOfTheProgramCarriesTheProgramsTitle) {
+    std::ofstream(data.path() / "Bmps" / "Backdrops" / "Notes.bmp") << "not a picture";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a refused number",
+         [&] {
+             run([&](OptionsScreen& s) {
+                 type(s.txtStandardPause, "fast");
+                 QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+             });
+         }},
+        {"options not stored",
+         [&] {
+             settings.failSaves = true;
+             run([&](OptionsScreen& s) { QTest::mouseClick(s.cmdDone, Qt::LeftButton); });
+             settings.failSaves = false;
+         }},
+        {"a refused backdrop",
+         [&] {
+             dialogs.fileAnswers.push_back(widgets::qpath(data.path() / "Bmps" / "Backdrops" / "Notes.bmp"));
+             run([&](OptionsScreen& s) {
+                 QTest::mouseClick(s.cmdBackdrop, Qt::LeftButton);
+                 QTest::mouseClick(s.cmdDone, Qt::LeftButton);
+             });
+         }},
+        {"a refused scenario",
+         [&] {
+             g.sScenarioFileName = "Missing.scn";
+             modGameSequence::subSetupGame(g);
+         }},
+        {"a strategy file not written",
+         [&] {
+             g.sStrategiesPath.clear();
+             modMainModule::subWriteStrategyFile(g, 0, "Bred");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        dialogs.messageTitles.clear();
+        c.act();
+        ASSERT_EQ(dialogs.messageTitles.size(), 1u);
+        EXPECT_EQ(dialogs.messageTitles[0].toStdString(), kAppTitle.toStdString()) << dialogs.messages[0].toStdString();
+    }
 }
 
 TEST_F(OptionsTest, ExitGameAsksFirst) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QHelpEvent>
+#include <QTest>
 #include <QToolTip>
 #include <filesystem>
 #include <functional>
@@ -420,6 +421,11 @@ TEST(Fitting, CaptionsReadOnEveryFaceEnabledOrDisabled) {
         EXPECT_GE(widgets::contrast(widgets::captionOn(face), face), 4.5) << face.name().toStdString();
         const QColor dim = widgets::disabledFace(face);
         EXPECT_GE(widgets::contrast(widgets::captionOn(dim), dim), 4.5) << face.name().toStdString();
+        // A disabled status keeps its face: its greyed caption still reads and
+        // stands clearly apart from the enabled caption.
+        const QColor greyed = widgets::greyedCaptionOn(face);
+        EXPECT_GE(widgets::contrast(greyed, face), 2.95) << face.name().toStdString();
+        EXPECT_GE(widgets::contrast(greyed, widgets::captionOn(face)), 2.3) << face.name().toStdString();
     }
 }
 
@@ -452,7 +458,8 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
         double best = 1;
         for (int y = 4; y < img.height() - 4; ++y)
             for (int x = 4; x < img.width() - 4; ++x) best = std::max(best, widgets::contrast(img.pixelColor(x, y), face));
-        EXPECT_GE(best, 4.5) << c.caption.toStdString();
+        // A disabled status greys its caption; it still reads (3:1).
+        EXPECT_GE(best, c.status && !c.enabled ? 2.9 : 4.5) << c.caption.toStdString();
         // A status keeps its colour; a disabled command's face differs clearly from the enabled one.
         if (c.status) {
             EXPECT_LT(std::abs(face.red() - c.face.red()) + std::abs(face.green() - c.face.green()) +
@@ -461,6 +468,64 @@ TEST_F(FitTest, ButtonCaptionsReachFullContrastOnTheirRenderedFaces) {
                 << c.caption.toStdString();
         } else if (!c.enabled) {
             EXPECT_GT(std::abs(face.lightness() - c.face.lightness()), 40) << c.caption.toStdString();
+        }
+        delete b;
+    }
+}
+
+// A status button enabled, enabled with the focus and disabled gives three
+// pictures inside its edge, each on the face of its status.
+TEST_F(FitTest, StatusButtonsShowEnabledFocusedAndDisabledApartOnTheirFaces) {
+    QWidget parent;
+    parent.resize(400, 400);
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    struct Case {
+        QString caption;
+        QColor face;
+        QSize size;
+        bool wrap;  // the sensors report's target button
+    };
+    const Case cases[] = {{"DAMAGED", QColor(255, 142, 30), {168, 31}, false},
+                          {"OPERATIONAL", QColor(0, 255, 0), {168, 31}, false},
+                          {"INOPERATIVE", QColor(255, 0, 0), {136, 20}, false},
+                          {"REPAIRED", QColor(255, 255, 0), {136, 20}, false},
+                          {"NOT IN ARC", actionui::buttonFace(), {148, 27}, false},
+                          {"FIRING", actionui::chosenFace(), {148, 27}, false},
+                          {"OFF", QColor(0, 0, 128), {148, 27}, false},
+                          {"LOCKED", QColor(255, 0, 0), {120, 343}, true},
+                          {"FRIEND", actionui::buttonFace(), {120, 343}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QPushButton* b = nullptr;
+        if (c.wrap) {
+            b = new WrapButton(c.caption, &parent);
+            widgets::markStatusFace(b);
+            widgets::styleButton(b, c.face, fonts::font(fonts::kTitle, 12, true));
+            b->setGeometry(10, 10, c.size.width(), c.size.height());
+        } else {
+            b = actionui::makeStatusButton(&parent, 10, 10, c.size.width(), c.size.height(), c.face);
+            b->setText(c.caption);
+        }
+        b->show();
+        const QRect inside = b->rect().adjusted(1, 1, -1, -1);
+        auto look = [&] { return b->grab().toImage().copy(inside); };
+        const QImage enabled = look();
+        b->setFocus();
+        ASSERT_TRUE(b->hasFocus());
+        const QImage focused = look();
+        b->setEnabled(false);
+        const QImage disabled = look();
+        EXPECT_TRUE(enabled != focused) << "the focus mark does not show inside the edge";
+        EXPECT_TRUE(enabled != disabled) << "disabled looks like enabled";
+        EXPECT_TRUE(focused != disabled) << "disabled looks like the focus";
+        for (const QImage* img : {&enabled, &focused, &disabled}) {
+            const QColor shown = img->pixelColor(1, img->height() / 2);
+            EXPECT_LT(std::abs(shown.red() - c.face.red()) + std::abs(shown.green() - c.face.green()) +
+                          std::abs(shown.blue() - c.face.blue()),
+                      12)
+                << "face " << shown.name().toStdString() << " instead of " << c.face.name().toStdString();
         }
         delete b;
     }

@@ -80,13 +80,22 @@ TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSi
     for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&controllers),
                        static_cast<QWidget*>(&log)}) {
         EXPECT_TRUE(singleBorder(*w)) << w->objectName().toStdString();
-        EXPECT_EQ(w->size(), QSize(1024, 768));
+        // The page is 1024 x 768 with its border.
+        EXPECT_EQ(windowhints::outerSize(w), QSize(1024, 768));
+        EXPECT_EQ(w->size(), QSize(1022, 766));
         EXPECT_FALSE(windowhints::keptOutOfTaskBar(w));
         // Showing and hiding keeps the border and the size.
         w->show();
+        // Nothing on the page reaches past its border on the right or at the bottom.
+        for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible())
+                EXPECT_TRUE(c->geometry().right() <= w->rect().right() && c->geometry().bottom() <= w->rect().bottom())
+                    << w->objectName().toStdString() << ": " << c->metaObject()->className() << " "
+                    << c->objectName().toStdString() << " at " << c->x() << "," << c->y() << " " << c->width() << "x"
+                    << c->height();
         w->hide();
         EXPECT_TRUE(singleBorder(*w));
-        EXPECT_EQ(w->size(), QSize(1024, 768));
+        EXPECT_EQ(w->size(), QSize(1022, 766));
     }
     MainMenu menu(env);  // borderless, as before
     EXPECT_FALSE(windowhints::hasFixedSingleBorder(&menu));

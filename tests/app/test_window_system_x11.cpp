@@ -15,6 +15,8 @@
 #include "app/display/picture_store.h"
 #include "app/screens/charts_screen.h"
 #include "app/screens/helm.h"
+#include "app/screens/log_viewer.h"
+#include "app/screens/repair_screen.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -150,6 +152,76 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
     Helm helm(g);
     helm.exec();
     EXPECT_EQ(scales, (std::vector<int>{47, 47, 48}));
+}
+
+// The full-screen pages keep the whole window, border included, on a
+// 1024 x 768 screen.
+TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    g.iScreenWidthPx = 1024;
+    g.iScreenHeightPx = 768;
+    const QRect screen(0, 0, 1024, 768);
+    // Waits until the window manager has put its frame round a bordered
+    // window, or has had time to for one without a border.
+    auto frameOf = [](QWidget& w) {
+        const bool bordered = windowhints::hasFixedSingleBorder(&w);
+        QElapsedTimer clock;
+        clock.start();
+        while ((bordered ? w.frameGeometry() == w.geometry() : clock.elapsed() < 300) && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return w.frameGeometry();
+    };
+    auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
+        if (windowhints::hasFixedSingleBorder(&w))
+            EXPECT_NE(frame, w.geometry()) << w.objectName().toStdString() << ": no border was drawn";
+        EXPECT_TRUE(screen.contains(frame)) << w.objectName().toStdString() << " frame at " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
+    };
+    {
+        LogViewerScreen log(g);
+        QRect frame;
+        whenShown<LogViewerScreen>([&](LogViewerScreen& s) {
+            frame = frameOf(s);
+            s.cmdDone->click();
+        });
+        log.run();
+        expectOnScreen(log, frame);
+    }
+    auto expectShownOnScreen = [&](QWidget& w) {
+        w.show();
+        expectOnScreen(w, frameOf(w));
+        w.hide();
+    };
+    {
+        ControllerScreen controllers(env);
+        expectShownOnScreen(controllers);
+    }
+    {
+        ScenarioChooser chooser(env);
+        expectShownOnScreen(chooser);
+    }
+    // Pages without a border.
+    {
+        MainMenu menu(env);
+        expectShownOnScreen(menu);
+    }
+    {
+        OptionsScreen options(env);
+        expectShownOnScreen(options);
+    }
+    {
+        EndGameScreen end(env);
+        expectShownOnScreen(end);
+    }
+    {
+        ChartsScreen charts(g);
+        expectShownOnScreen(charts);
+    }
+    {
+        g.byRepairShip = 0;
+        RepairScreen repair(g);
+        expectShownOnScreen(repair);
+    }
 }
 
 }  // namespace

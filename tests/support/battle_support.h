@@ -78,7 +78,7 @@ struct TurnScreens : IScreens {
         calls.push_back(n);
         if (onShow) onShow(n);
     }
-    void MessageBox(const std::string& text, const std::string&) override { messages.push_back(text); shown("MessageBox"); }
+    void MessageBox(const std::string& text) override { messages.push_back(text); shown("MessageBox"); }
     void HumanAnnounceFire() override { shown("HumanAnnounceFire"); }
     void BeginTurnCard() override { shown("BeginTurnCard"); }
     void PowerDistribution() override { shown("PowerDistribution"); }

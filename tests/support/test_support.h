@@ -180,7 +180,7 @@ struct MemorySettings : ISettingsStore {
 
 // Screens that record the message boxes shown.
 struct RecordingScreens : IScreens {
-    void MessageBox(const std::string& text, const std::string& /*title*/ = "") override { messages.push_back(text); }
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
 };
 

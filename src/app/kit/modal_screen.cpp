@@ -67,7 +67,9 @@ void ModalScreen::finish(int result) {
 }
 
 void ModalScreen::centreOn(int screenWidthPx, int screenHeightPx) {
-    move((screenWidthPx - width()) / 2, (screenHeightPx - height()) / 2);
+    // A window's position is that of its outer edge, border included.
+    const QSize outer = windowhints::outerSize(this);
+    move((screenWidthPx - outer.width()) / 2, (screenHeightPx - outer.height()) / 2);
 }
 
 void ModalScreen::setBackgroundPicture(const QPixmap& p) {

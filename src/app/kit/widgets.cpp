@@ -20,17 +20,20 @@ namespace widgets {
 
 void setFaceSheet(QPushButton* b, const QColor& face, const FaceShades& shades) {
     const QColor caption = captionOn(face);
-    const QString focus = shades.dottedFocus ? QString("1px dotted %1").arg(caption.name()) : QString("1px solid white");
+    const QColor edge = face.darker(shades.edgeDarker);
+    // A status button marks its focus inside its edge (paintCaption), so the edge says nothing.
+    const QString focus = showsStatus(b)        ? QString("1px solid %1").arg(edge.name())
+                          : shades.dottedFocus ? QString("1px dotted %1").arg(caption.name())
+                                               : QString("1px solid white");
     b->setProperty("faceColour", face);
     b->setStyleSheet(QString("QPushButton { background-color: %1; color: %5; border: 1px solid %2; "
                              "border-radius: 2px; padding: 0px; }"
                              "QPushButton:hover { background-color: %3; }"
                              "QPushButton:pressed { background-color: %4; border: 1px solid white; }"
                              "QPushButton:focus { border: %6; }")
-                         .arg(face.name(), face.darker(shades.edgeDarker).name(),
-                              face.lighter(shades.hoverLighter).name(), face.darker(shades.pressedDarker).name(),
-                              caption.name(), focus) +
-                     disabledButtonRule(face, showsStatus(b)));
+                         .arg(face.name(), edge.name(), face.lighter(shades.hoverLighter).name(),
+                              face.darker(shades.pressedDarker).name(), caption.name(), focus) +
+                     disabledButtonRule(face, showsStatus(b), edge));
 }
 
 void styleButton(QPushButton* b, const QColor& bg, const QFont& font) {
@@ -82,20 +85,68 @@ bool showsStatus(const QPushButton* b) { return b->property("statusFace").toBool
 
 QColor disabledFace(const QColor& face, bool status) { return status ? face : face.darker(200); }
 
-QString disabledButtonRule(const QColor& face, bool status) {
-    const QColor shown = disabledFace(face, status);
-    const QColor edge = status ? captionOn(face) : face;
+QColor greyedCaptionOn(const QColor& face) {
+    constexpr double kReadable = 3.0;
+    const QColor caption = captionOn(face);
+    const double faceLum = luminance(face);
+    // The readable greys nearest the face on either side of it.
+    QColor dark, light;
+    for (int v = 0; v < 256; ++v) {
+        const QColor grey(v, v, v);
+        if (contrast(grey, face) < kReadable) continue;
+        if (luminance(grey) < faceLum) dark = grey;
+        else if (!light.isValid()) light = grey;
+    }
+    if (!dark.isValid()) return light;
+    if (!light.isValid()) return dark;
+    return contrast(dark, caption) >= contrast(light, caption) ? dark : light;
+}
+
+QColor etchUnder(const QColor& face) {
+    return luminance(greyedCaptionOn(face)) < luminance(face) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QString disabledButtonRule(const QColor& face, bool status, const QColor& edge) {
+    if (status)
+        return QString("QPushButton:disabled { background-color: %1; color: %2; border: 1px solid %3; }")
+            .arg(face.name(), greyedCaptionOn(face).name(), (edge.isValid() ? edge : face.darker(160)).name());
+    const QColor shown = disabledFace(face);
     return QString("QPushButton:disabled { background-color: %1; color: %2; border: 1px dashed %3; }")
-        .arg(shown.name(), captionOn(shown).name(), edge.name());
+        .arg(shown.name(), captionOn(shown).name(), face.name());
 }
 
 QColor captionColour(const QPushButton* b) {
     const QColor face = b->property("faceColour").value<QColor>();
     if (!face.isValid()) return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                                    QPalette::ButtonText);
-    if (!b->isEnabled()) return captionOn(disabledFace(face, showsStatus(b)));
+    if (!b->isEnabled()) return showsStatus(b) ? greyedCaptionOn(face) : captionOn(disabledFace(face));
     if (b->isDown()) return captionOn(face.darker(120));
     return captionOn(face);
+}
+
+QRect focusMarkRect(const QPushButton* b) {
+    const int inset = b->height() >= 26 ? 4 : 2;
+    return b->rect().adjusted(inset, inset, -inset - 1, -inset - 1);
+}
+
+void paintCaption(QPainter& p, const QPushButton* b, const QRect& area, int flags, const QString& text) {
+    const QColor face = b->property("faceColour").value<QColor>();
+    const bool status = showsStatus(b) && face.isValid();
+    if (status && !b->isEnabled()) {
+        // Etched, as the platform draws a disabled caption: a copy one pixel
+        // down and right under the greyed caption.
+        p.setPen(etchUnder(face));
+        p.drawText(area.translated(1, 1), flags, text);
+    }
+    p.setPen(captionColour(b));
+    p.drawText(area, flags, text);
+    if (status && b->hasFocus()) {
+        p.save();
+        p.setPen(QPen(captionOn(b->isDown() ? face.darker(120) : face), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusMarkRect(b));
+        p.restore();
+    }
 }
 
 void styleLabel(QLabel* l, const QColor& colour, const QFont& font, Qt::Alignment align) {
@@ -217,8 +268,7 @@ void FitButton::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButton, opt);
     const widgets::FittedText f = fitted();
     p.setFont(f.font);
-    p.setPen(widgets::captionColour(this));
-    p.drawText(captionArea(), Qt::AlignCenter | Qt::TextSingleLine, f.text);
+    widgets::paintCaption(p, this, captionArea(), Qt::AlignCenter | Qt::TextSingleLine, f.text);
 }
 
 // ---- WrapButton -------------------------------------------------------------------
@@ -230,8 +280,7 @@ void WrapButton::paintEvent(QPaintEvent*) {
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButton, opt);
     p.setFont(font());
-    p.setPen(widgets::captionColour(this));
-    p.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
+    widgets::paintCaption(p, this, rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
 void FramedPicture::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -62,18 +63,30 @@ double contrast(const QColor& a, const QColor& b);
 QColor captionOn(const QColor& face);
 // A button whose face shows a status (a repair state, a weapon's state, a
 // sensor lock) keeps its face colour when disabled: the colour is the message.
-// Mark it before its face is set.
+// Its caption is then greyed and etched instead, and its focus is a dotted
+// rectangle inside its edge. Mark it before its face is set.
 void markStatusFace(QPushButton* b);
 bool showsStatus(const QPushButton* b);
 // The face a disabled button shows: a status face as it is, any other dimmed.
 QColor disabledFace(const QColor& face, bool status = false);
-// The style-sheet rule of a disabled button whose face is `face`: the face
-// shown disabled, a caption that reads on it and a dashed edge (in the face's
-// own colour round a dimmed face, in the caption's colour round a status face).
-QString disabledButtonRule(const QColor& face, bool status = false);
+// The caption of a disabled status button: a grey at 3:1 against `face`, on
+// the side of the face farther from the enabled caption where there is room.
+QColor greyedCaptionOn(const QColor& face);
+// The etch drawn one pixel below and right of that caption.
+QColor etchUnder(const QColor& face);
+// The style-sheet rule of a disabled button whose face is `face`: a status
+// face as it is inside its usual `edge` with the greyed caption; any other
+// face dimmed, with a caption that reads on it and a dashed edge in its own colour.
+QString disabledButtonRule(const QColor& face, bool status = false, const QColor& edge = QColor());
 // The caption colour of a button whose "faceColour" property holds its face,
 // in its present state (enabled, pressed or disabled).
 QColor captionColour(const QPushButton* b);
+// Where a status button draws its focus mark.
+QRect focusMarkRect(const QPushButton* b);
+// Draws a button's caption in `area` in its present state: etched when it is
+// a disabled status button, with the focus mark when it is a status button
+// with the focus.
+void paintCaption(QPainter& p, const QPushButton* b, const QRect& area, int flags, const QString& text);
 
 // Places a widget at (left, top) with (width, height) in pixels.
 inline void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }

@@ -256,8 +256,13 @@ void fixedSingleBorder(QWidget* w) {
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
     if (w->windowType() == Qt::Tool) f |= Qt::Tool;
     w->setWindowFlags(f);
-    w->setFixedSize(w->size());
+    w->setFixedSize(w->size() - QSize(2 * kSingleBorderPx, 2 * kSingleBorderPx));
     ensureHints(w)->borderOnly = true;
+}
+
+QSize outerSize(const QWidget* w) {
+    const int border = hasFixedSingleBorder(w) ? kSingleBorderPx : 0;
+    return w->size() + QSize(2 * border, 2 * border);
 }
 
 bool keptOutOfTaskBar(const QWidget* w) { return keptOut(w); }

@@ -3,6 +3,8 @@
 // the native window each time it is shown (a native window made anew keeps
 // them). On X11 they are the EWMH and Motif properties; other platforms get
 // the closest window flags only.
+#include <QSize>
+
 class QWidget;
 
 namespace windowhints {
@@ -14,10 +16,16 @@ namespace windowhints {
 void keepOutOfTaskBar(QWidget* w);
 
 // A fixed single border: a thin frame with no title bar and no buttons, that
-// can be neither moved nor resized by the window manager. Sets the window's
-// flags and fixes its present size; call it once the size is set and before
-// the window is first shown.
+// can be neither moved nor resized by the window manager. The window's present
+// size is its outer size, border included, as a page is laid out for the
+// screen: its inside is fixed one border width smaller on every side. Sets
+// the window's flags; call it once the size is set and before the window is
+// first shown.
 void fixedSingleBorder(QWidget* w);
+// The width of that border, as the window system draws it.
+inline constexpr int kSingleBorderPx = 1;
+// A window's outer size: its size and the border it asked for.
+QSize outerSize(const QWidget* w);
 
 // What was asked of a window (for tests).
 bool keptOutOfTaskBar(const QWidget* w);

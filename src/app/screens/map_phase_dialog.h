@@ -53,16 +53,17 @@ private:
 
 namespace actionui {
 
-// A button with a face colour. Disabled, its edge is dashed and its face dims,
-// unless the face shows a status (widgets::markStatusFace); its caption is
-// black or white, whichever reads on the face shown.
+// A button with a face colour; its caption is black or white, whichever reads
+// on the face. Disabled, its edge is dashed and its face dims, unless the face
+// shows a status (widgets::markStatusFace): that face stays and its caption greys.
 void setFace(QPushButton* b, const QColor& face);
 QColor faceOf(const QPushButton* b);
 // A button in the dialogs' button font with a face colour; its caption is
 // drawn fitted to its width (a FitButton).
 QPushButton* makeButton(QWidget* parent, const QString& caption, int x, int y, int w, int h, const QColor& face,
                         double points = 12);
-// The same for a button whose face shows a status: disabled, it keeps its face.
+// The same for a button whose face shows a status: disabled, it keeps its face
+// and greys its caption; its focus shows inside its edge.
 QPushButton* makeStatusButton(QWidget* parent, int x, int y, int w, int h, const QColor& face, double points = 12);
 // A grey frame line `width` pixels wide centred on the rectangle's edges.
 void paintFrame(QPainter& p, const QRect& r, int width = 5);

@@ -226,12 +226,12 @@ void OptionsScreen::onApply() {
     if (!refused.isEmpty())
         env_.dialogs.message(refused.join(' ') + (refused.size() > 1 ? " These options keep their values; the others are applied."
                                                                       : " This option keeps its value; the others are applied."),
-                             "OPTIONS");
+                             kAppTitle);
     std::string why;
     if (!modOptions::subSaveOptions(env_.g, &why))
         env_.dialogs.message("The options could not be stored (" + QString::fromStdString(why) +
                                  "). They stay in force until the program ends.",
-                             "OPTIONS");
+                             kAppTitle);
     finish(1);
 }
 
@@ -265,11 +265,11 @@ void OptionsScreen::onChangeBackdrop() {
     const QFileInfo backdrops(widgets::qpath(folder));
     if (!info.isAbsolute() || !backdrops.exists() ||
         QFileInfo(info.absolutePath()).canonicalFilePath() != backdrops.canonicalFilePath()) {
-        env_.dialogs.message("\"" + name + "\" does not lie in the backdrop folder. " + where, "CHANGE BACKDROP");
+        env_.dialogs.message("\"" + name + "\" does not lie in the backdrop folder. " + where, kAppTitle);
         return;
     }
     if (loadPicture(folder, name.toStdString()).isNull()) {
-        env_.dialogs.message("\"" + name + "\" is not a picture that can be loaded. " + where, "CHANGE BACKDROP");
+        env_.dialogs.message("\"" + name + "\" is not a picture that can be loaded. " + where, kAppTitle);
         return;
     }
     labBackdropFileName->setText(name);

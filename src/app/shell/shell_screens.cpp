@@ -88,8 +88,8 @@ void ShellScreens::Cheat() {
     viewer.run();
 }
 
-void ShellScreens::MessageBox(const std::string& text, const std::string& title) {
-    env_.dialogs.message(QString::fromStdString(text), QString::fromStdString(title));
+void ShellScreens::MessageBox(const std::string& text) {
+    env_.dialogs.message(QString::fromStdString(text), kAppTitle);
 }
 
 bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& title) {

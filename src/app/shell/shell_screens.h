@@ -36,7 +36,7 @@ public:
     LogViewerScreen& logViewer();
     ChartsScreen& charts();
 
-    void MessageBox(const std::string& text, const std::string& title = "") override;
+    void MessageBox(const std::string& text) override;
     bool ConfirmOkCancel(const std::string& text, const std::string& title) override;
     void Options() override;
     void ControllerScreen() override;

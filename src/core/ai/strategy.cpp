@@ -64,7 +64,7 @@ bool subWriteStrategyFile(Game& g, uint8_t byShipID, const std::string& sName, c
         const StrategyRecord copy = g.Strategies[byShipID];
         ok = recio::writeRecordFile(*p, copy, &error);
     }
-    if (!ok) g.screens().MessageBox("The strategy file " + name + " could not be written: " + error, "Strategy file");
+    if (!ok) g.screens().MessageBox("The strategy file " + name + " could not be written: " + error);
     return ok;
 }
 

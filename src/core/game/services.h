@@ -66,7 +66,8 @@ enum class NoHumansChoice { Observe, EndGame };
 class IScreens {
 public:
     virtual ~IScreens() = default;
-    virtual void MessageBox(const std::string& /*text*/, const std::string& /*title*/ = "") {}
+    // A notice of the program's own; the box carries the program's title.
+    virtual void MessageBox(const std::string& /*text*/) {}
     virtual bool ConfirmOkCancel(const std::string& /*text*/, const std::string& /*title*/) { return true; }
 
     // The fire-result box: load (placed bottom-right, hidden), set labels, show modally.

@@ -12,7 +12,7 @@ namespace {
 // Quiet screens that keep the message boxes.
 struct MessageCollector : IScreens {
     std::vector<std::string>* out = nullptr;
-    void MessageBox(const std::string& text, const std::string&) override { out->push_back(text); }
+    void MessageBox(const std::string& text) override { out->push_back(text); }
 };
 }  // namespace
 

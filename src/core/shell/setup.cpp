@@ -13,10 +13,8 @@
 namespace modGameSequence {
 
 namespace {
-const char* const kRefusedTitle = "SCENARIO ERROR";
-
 SetupResult refuse(Game& g, const std::string& why) {
-    g.screens().MessageBox("This scenario cannot be played: " + why, kRefusedTitle);
+    g.screens().MessageBox("This scenario cannot be played: " + why);
     g.bReturnToMenu = true;
     return SetupResult::ReturnToMenu;
 }
@@ -127,8 +125,7 @@ SetupResult subSetupGame(Game& g) {
     }
     // Said once for the game, not once per ship.
     if (!damagedStrategy.empty())
-        g.screens().MessageBox("The computer plays with its built-in default strategy, because " + damagedStrategy,
-                               "STRATEGY FILE");
+        g.screens().MessageBox("The computer plays with its built-in default strategy, because " + damagedStrategy);
     return SetupResult::Ready;
 }
 
