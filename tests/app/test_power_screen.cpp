@@ -318,6 +318,43 @@ TEST_F(PowerTest, OnlyEscActsAmongTheKeys) {
     p.hide();
 }
 
+// Keys go where the window system sends them, to the window's focus, right
+// after the screen opens and after the log has come and gone: none but Esc
+// does anything (Enter and Space used to press the focused LOG button).
+TEST_F(PowerTest, NoKeyButEscActsRightAfterOpeningOrAfterTheLog) {
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Enter, "Enter"}, {Qt::Key_Return, "Return"}, {Qt::Key_Space, "Space"}, {Qt::Key_Up, "Up"},
+        {Qt::Key_Down, "Down"},   {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"}, {Qt::Key_Tab, "Tab"},
+        {Qt::Key_L, "L"},         {Qt::Key_D, "D"},           {Qt::Key_A, "A"},         {Qt::Key_F3, "F3"}};
+    std::vector<std::string> opened;  // what the keys opened, with when
+    bool running = false;
+    shelltest::whenShown<PowerScreen>([&](PowerScreen& p) {
+        auto pressAll = [&](const std::string& when) {
+            for (const auto& [key, name] : keys) {
+                screens.calls.clear();
+                QTest::keyClick(p.windowHandle(), key);
+                for (const auto& c : screens.calls) opened.push_back(std::string(name) + " " + when + " opened " + c);
+                if (!p.isRunning() || !p.isVisible()) opened.push_back(std::string(name) + " " + when + " ended the screen");
+            }
+        };
+        pressAll("right after opening");
+        click(p.cmdLog);  // the mouse still opens the log
+        EXPECT_EQ(screens.calls, std::vector<std::string>{"ShipLog"});
+        pressAll("after the log");
+        screens.calls.clear();
+        QTest::keyClick(p.windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(screens.calls, std::vector<std::string>{"Options"});
+        running = p.isRunning() && p.isVisible();
+        EXPECT_EQ(p.pool(), 20);
+        click(p.cmdConfirm);
+    });
+    PowerScreen p(g, nullptr);
+    EXPECT_EQ(p.exec(), 0);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_TRUE(running) << "Esc leaves the screen up";
+    EXPECT_EQ(ship().MovementPoints, 0);
+}
+
 TEST_F(PowerTest, PowerButtonsShowTheirValueOnTheirFace) {
     PowerScreen p(g, nullptr);
     p.show();

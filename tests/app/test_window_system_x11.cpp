@@ -7,16 +7,39 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef KORVAN_HAVE_XCB
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 #include "app/builders/scenario_builder.h"
 #include "app/builders/ship_builder.h"
 #include "app/kit/window_hints.h"
 #include "app/display/map_window.h"
 #include "app/display/picture_store.h"
+#include "app/screens/begin_turn_card.h"
 #include "app/screens/charts_screen.h"
 #include "app/screens/helm.h"
 #include "app/screens/log_viewer.h"
+#include "app/screens/power_screen.h"
 #include "app/screens/repair_screen.h"
+#include "app/services/qt_pacer.h"
+#include "app/services/qt_process.h"
 #include "app/shell/background_window.h"
 #include "app/shell/controller_screen.h"
 #include "app/shell/end_game_screen.h"
@@ -24,7 +47,12 @@
 #include "app/shell/no_humans_box.h"
 #include "app/shell/options_screen.h"
 #include "app/shell/scenario_chooser.h"
+#include "ai/computer_opponent.h"
+#include "shell/options.h"
+#include "shell/setup.h"
+#include "shell/turn.h"
 #include "shell_test_support.h"
+#include "support/battle_support.h"
 
 namespace {
 
@@ -223,5 +251,411 @@ TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
         expectShownOnScreen(repair);
     }
 }
+
+#ifdef KORVAN_HAVE_XCB
+// Watches the X server, on a connection and a thread of its own, for every
+// stretch of time in which windows of this process were mapped and every one
+// of them carried the skip-task-bar state: a task bar then lists the program
+// nowhere. It follows each top-level window's mapping and _NET_WM_STATE event
+// by event, in the order the server reports them, so a stretch of any length
+// is seen.
+class TaskBarWatch {
+public:
+    struct Gap {
+        double ms;
+        std::string how;  // the change that began it and the windows then shown
+    };
+
+    TaskBarWatch() {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        state_ = atom("_NET_WM_STATE");
+        skip_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        pid_ = atom("_NET_WM_PID");
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)) {
+            const xcb_window_t* kids = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) track(kids[i]);
+            std::free(tree);
+        }
+        xcb_flush(c_);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~TaskBarWatch() {
+        stop(nullptr);
+        if (c_) xcb_disconnect(c_);
+    }
+    bool ok() const { return thread_.joinable() || stopped_; }
+
+    // Names a window of the program in the report.
+    void name(uint32_t window, const std::string& n) {
+        std::lock_guard<std::mutex> lock(m_);
+        names_[window] = n;
+    }
+
+    // Ends the watch once the server has reported everything the program's
+    // connection `program` asked for so far.
+    void stop(xcb_connection_t* program) {
+        if (!thread_.joinable()) return;
+        if (program) std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        stop_ = true;
+        thread_.join();
+        stopped_ = true;
+    }
+
+    std::vector<Gap> gaps() {
+        std::lock_guard<std::mutex> lock(m_);
+        std::vector<Gap> out = gaps_;
+        if (inGap_) out.push_back({-1, gapHow_ + " (still so when the watch ended)"});
+        return out;
+    }
+    // How often a named window was seen leaving the screen.
+    int withdrawals(const std::string& n) {
+        std::lock_guard<std::mutex> lock(m_);
+        const auto it = withdrawn_.find(n);
+        return it == withdrawn_.end() ? 0 : it->second;
+    }
+
+private:
+    struct Win {
+        bool mapped = false, skip = false, ours = false;
+    };
+
+    xcb_atom_t atom(const char* n) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(n)), n), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(r);
+        return a;
+    }
+    bool readSkip(xcb_window_t w) {
+        bool found = false;
+        if (xcb_get_property_reply_t* r =
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state_, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+            const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int n = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
+            for (int i = 0; i < n; ++i) found = found || v[i] == skip_;
+            std::free(r);
+        }
+        return found;
+    }
+    bool readOurs(xcb_window_t w) {
+        bool ours = false;
+        if (xcb_get_property_reply_t* r =
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, pid_, XCB_ATOM_CARDINAL, 0, 1), nullptr)) {
+            if (r->format == 32 && xcb_get_property_value_length(r) == 4)
+                ours = *static_cast<const uint32_t*>(xcb_get_property_value(r)) == static_cast<uint32_t>(getpid());
+            std::free(r);
+        }
+        return ours;
+    }
+    void track(xcb_window_t w) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        if (!a) return;
+        const bool popup = a->override_redirect;
+        const bool mapped = a->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(a);
+        if (popup) return;
+        Win& x = wins_[w];
+        x.mapped = mapped;
+        x.skip = readSkip(w);
+        x.ours = readOurs(w);
+    }
+    std::string label(xcb_window_t w) {
+        const auto it = names_.find(w);
+        if (it != names_.end()) return it->second;
+        std::ostringstream s;
+        s << "window 0x" << std::hex << w;
+        return s.str();
+    }
+
+    void handle(const xcb_generic_event_t* e) {
+        std::lock_guard<std::mutex> lock(m_);
+        const bool synthetic = e->response_type & 0x80;
+        std::string what;
+        switch (e->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto* c = reinterpret_cast<const xcb_create_notify_event_t*>(e);
+            if (c->parent == root_ && !c->override_redirect) track(c->window);
+            return;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            const auto it = wins_.find(m->window);
+            if (synthetic || it == wins_.end() || it->second.mapped) return;
+            it->second.mapped = true;
+            what = label(m->window) + " mapped";
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+            const auto it = wins_.find(u->window);
+            if (synthetic || it == wins_.end() || !it->second.mapped) return;
+            it->second.mapped = false;
+            if (it->second.ours) ++withdrawn_[label(u->window)];
+            what = label(u->window) + " unmapped";
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+            if (wins_.erase(d->window) == 0) return;
+            what = label(d->window) + " destroyed";
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            const auto it = wins_.find(p->window);
+            if (it == wins_.end()) return;
+            if (p->atom == state_) it->second.skip = readSkip(p->window);
+            else if (p->atom == pid_) it->second.ours = readOurs(p->window);
+            else return;
+            what = label(p->window) + (it->second.skip ? " left the task bar" : " entered the task bar");
+            break;
+        }
+        default: return;
+        }
+        judge(what);
+    }
+
+    void judge(const std::string& what) {
+        bool shown = false, entry = false;
+        std::string windows;
+        for (const auto& [w, x] : wins_) {
+            if (!x.ours || !x.mapped) continue;
+            shown = true;
+            entry = entry || !x.skip;
+            windows += (windows.empty() ? "" : ", ") + label(w);
+        }
+        const bool gap = shown && !entry;
+        const auto now = std::chrono::steady_clock::now();
+        if (gap && !inGap_) {
+            inGap_ = true;
+            gapStart_ = now;
+            gapHow_ = "after \"" + what + "\", shown without an entry: " + windows;
+        } else if (!gap && inGap_) {
+            inGap_ = false;
+            gaps_.push_back({std::chrono::duration<double, std::milli>(now - gapStart_).count(), gapHow_});
+        }
+    }
+
+    void run() {
+        const int fd = xcb_get_file_descriptor(c_);
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                handle(e);
+                std::free(e);
+            }
+            if (stop_ || xcb_connection_has_error(c_)) break;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, 5);
+        }
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+            handle(e);
+            std::free(e);
+        }
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_atom_t state_ = 0, skip_ = 0, pid_ = 0;
+    xcb_window_t root_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    bool stopped_ = false;
+    std::mutex m_;
+    std::map<xcb_window_t, Win> wins_;
+    std::map<xcb_window_t, std::string> names_;
+    std::map<std::string, int> withdrawn_;
+    bool inGap_ = false;
+    std::chrono::steady_clock::time_point gapStart_;
+    std::string gapHow_;
+    std::vector<Gap> gaps_;
+};
+
+xcb_connection_t* programConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Names every window of the program in the watch's report as it is shown.
+class WindowNamer : public QObject {
+public:
+    explicit WindowNamer(TaskBarWatch& watch) : watch_(watch) { qApp->installEventFilter(this); }
+    ~WindowNamer() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            watch_.name(static_cast<uint32_t>(static_cast<QWidget*>(o)->winId()), o->metaObject()->className());
+        return false;
+    }
+
+private:
+    TaskBarWatch& watch_;
+};
+
+// The end of the program as the real one ends it, without ending the test: the
+// windows are withdrawn as QtProcess does before the process exits, then the
+// watch ends (what the test's program does afterwards is no real program's).
+struct WithdrawingProcess : IProcess {
+    TaskBarWatch* watch = nullptr;
+    int ends = 0;
+    void EndProcess() override {
+        ++ends;
+        QtProcess::WithdrawWindows();
+        if (watch) watch->stop(programConnection());
+    }
+};
+
+// A duel played by the real shell, map, pacer and computer opponent, with the
+// player's screens where a ship is the player's.
+struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
+    WindowSystemX11TransitionsTest() {
+        QtPacer::clearLeaveRequest();
+        for (const char* name : {"Alpha", "Beta", "PlaceholderForMissing"}) WriteShipFile(data.path(), name);
+        auto rec = EmptyScenario();
+        rec.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First");
+        rec.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Second");
+        WriteScenario(data.path(), "duel.scn", rec);
+        g.sScenarioFileName = "duel.scn";
+        settings.SaveSetting("KORVAN", "Options", "optStandardPauseMSec", "1");
+        modOptions::subLoadOptions(g);
+        g.optEnableSkillPhase = false;
+        g.optFivePhases = false;
+        g.optShowWeaponFireOutputDialog = false;
+        g.optPieceSlide = false;  // no animations: the watch is about windows
+        g.optShowWeaponAnimations = false;
+        g.svc.pacer = &pacer;
+        g.svc.ai = &ai;
+        g.svc.process = &ending;
+        g.svc.map = &mapWindow;
+        g.iScreenWidthPx = 1024;
+        g.iScreenHeightPx = 768;
+        screens.setBackground(&background);
+        screens.setPictures(&store);
+    }
+    ~WindowSystemX11TransitionsTest() override { QtPacer::clearLeaveRequest(); }
+
+    // Lets the window manager settle what is on the screen.
+    static void settle(int ms = 400) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    void expectNoGap(TaskBarWatch& watch) {
+        for (const auto& gap : watch.gaps())
+            ADD_FAILURE() << "for " << gap.ms << " ms no shown window of the program had a task-bar entry, "
+                          << gap.how;
+    }
+
+    QtPacer pacer;
+    ComputerOpponent ai;
+    WithdrawingProcess ending;
+    BackgroundWindow background;
+    MapWindow mapWindow{g, store};
+};
+
+// OBSERVE: the map leaves the screen at every turn start while the background
+// stays; EXIT GAME withdraws the options, the map and the background. At no
+// moment in between is the program missing from the task bar.
+TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramThroughTurnStartsAndExitGame) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    TaskBarWatch watch;
+    ASSERT_TRUE(watch.ok()) << "no X connection for the watch";
+    WindowNamer namer(watch);
+    ending.watch = &watch;
+    background.showFullScreen();
+    settle();
+    g.byGameMode = 1;
+    ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+    modGameSequence::subPlayTurn(g);
+    modGameSequence::subPlayTurn(g);
+    // Turn 3: the options at the next point, then EXIT GAME.
+    dialogs.confirmAnswers = {true};
+    whenShown<OptionsScreen>([&](OptionsScreen& o) {
+        settle(200);
+        QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
+        g.bGameOver = true;  // the test's program goes on without ships
+    }, 60000);
+    QTimer::singleShot(50, [] { QtPacer::requestLeave(); });  // as Esc on the map asks
+    modGameSequence::subPlayTurn(g);
+    EXPECT_EQ(ending.ends, 1);
+    watch.stop(programConnection());
+    EXPECT_GE(watch.withdrawals("MapWindow"), 3) << "two turn starts and the exit";
+    EXPECT_GE(watch.withdrawals("BackgroundWindow"), 1) << "the exit";
+    expectNoGap(watch);
+}
+
+// The program's own closes at its end come in whatever order the toolkit lists
+// its windows; the background, kept out of the task bar, may be the last.
+TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramWhicheverOrderItsWindowsCloseIn) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    for (const bool optionsFirst : {true, false}) {
+        SCOPED_TRACE(optionsFirst ? "the options close first" : "the map closes first");
+        TaskBarWatch watch;
+        ASSERT_TRUE(watch.ok()) << "no X connection for the watch";
+        WindowNamer namer(watch);
+        background.showFullScreen();
+        mapWindow.showFullScreen();
+        OptionsScreen options(env);
+        options.show();
+        settle();
+        QWidget* order[] = {&options, &mapWindow};
+        if (!optionsFirst) std::swap(order[0], order[1]);
+        for (QWidget* w : order) w->close();
+        QtProcess::WithdrawWindows();
+        watch.stop(programConnection());
+        EXPECT_EQ(watch.withdrawals("BackgroundWindow"), 1);
+        expectNoGap(watch);
+    }
+}
+
+// PLAY: at a turn start the map leaves the BEGIN TURN card and then the power
+// screen in front of the background; the power screen makes way for the log
+// and comes back; Esc there and EXIT GAME end the program.
+TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramFromTheMapToThePowerScreenAndItsLog) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (tests/app/run_under_xvfb.sh)";
+    TaskBarWatch watch;
+    ASSERT_TRUE(watch.ok()) << "no X connection for the watch";
+    WindowNamer namer(watch);
+    ending.watch = &watch;
+    background.showFullScreen();
+    g.byGameMode = 1;
+    ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+    modGameSequence::subPlayTurn(g);  // the computer plays the first turn; the map is up
+    g.byGameMode = 0;
+    g.Ships[0].Controller = 1;
+    dialogs.confirmAnswers = {true};
+    whenShown<BeginTurnCard>([&](BeginTurnCard& card) { QTest::keyClick(card.windowHandle(), Qt::Key_Return); });
+    bool sawLog = false;
+    whenShown<PowerScreen>([&](PowerScreen& p) {
+        settle(200);
+        whenShown<LogViewerScreen>([&](LogViewerScreen& log) {
+            sawLog = true;
+            settle(200);
+            QTest::mouseClick(log.cmdDone, Qt::LeftButton);
+        });
+        QTest::mouseClick(p.cmdLog, Qt::LeftButton);
+        settle(200);
+        whenShown<OptionsScreen>([&](OptionsScreen& o) {
+            settle(200);
+            QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
+        });
+        QTest::keyClick(p.windowHandle(), Qt::Key_Escape);
+        g.bGameOver = true;  // the test's program goes on without ships
+        p.finish(0);
+    }, 30000);
+    modGameSequence::subPlayTurn(g);
+    EXPECT_TRUE(sawLog);
+    EXPECT_EQ(ending.ends, 1);
+    watch.stop(programConnection());
+    EXPECT_GE(watch.withdrawals("MapWindow"), 1) << "the turn start";
+    EXPECT_GE(watch.withdrawals("PowerScreen"), 2) << "the log and the exit";
+    expectNoGap(watch);
+}
+#endif
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #ifdef KORVAN_HAVE_XCB
 #include <xcb/xcb.h>
@@ -96,8 +98,13 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    // Writes the skip states as they now stand: as a property before the
-    // window is mapped, as a request to the window manager afterwards.
+    // Writes the skip states as they now stand into the property, which takes
+    // effect at once, in order with the program's other requests (an entry
+    // handed over lands before the window giving it up is unmapped). A mapped
+    // window that gains its entry also asks the window manager, so that the
+    // manager's own idea of it never holds the skip state wrongly; giving the
+    // entry up is not asked for, since the manager could act on such a request
+    // late, after the entry had been handed back to the window.
     void writeSkip(QWidget* w, bool mapped) {
 #ifdef KORVAN_HAVE_XCB
         if (!w->isWindow() || !w->testAttribute(Qt::WA_WState_Created)) return;
@@ -105,7 +112,7 @@ public:
         if (!c) return;
         const auto win = static_cast<xcb_window_t>(w->winId());
         const bool skip = skipTaskBar && !entryGranted;
-        if (mapped) requestSkipStates(c, win, skip);
+        if (mapped && !skip) requestSkipStates(c, win, false);
         writeSkipStates(c, win, skip);
         xcb_flush(c);
 #else
@@ -144,9 +151,29 @@ bool listable(const QWidget* w) {
     return t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen && t != Qt::Desktop;
 }
 
+// Whether a shown window is on the screen now. On X11 the server is asked: a
+// map request goes through the window manager first, and the toolkit's own
+// idea of it may still stem from before the window was last hidden.
+bool onScreen(const QWidget* w) {
+#ifdef KORVAN_HAVE_XCB
+    if (xcb_connection_t* c = x11Connection()) {
+        if (!w->testAttribute(Qt::WA_WState_Created)) return false;
+        xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
+            c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(w->winId())), nullptr);
+        const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(r);
+        return viewable;
+    }
+#endif
+    return w->windowHandle() && w->windowHandle()->isExposed();
+}
+
 // Whenever a window of the program is shown, one at least has a task-bar
-// entry: when every shown window is one kept out, the one in front gets it;
-// when a window with an entry of its own is shown, the kept-out ones give it back.
+// entry: when no window with an entry of its own is on the screen, the
+// kept-out window in front has one. The entry is handed over before the old
+// one goes: a window about to be withdrawn first gives it to a kept-out one,
+// and a kept-out window gives it back only once a window with an entry of its
+// own is on the screen.
 class EntryKeeper : public QObject {
 public:
     static EntryKeeper& instance() {
@@ -160,10 +187,12 @@ public:
     }
 
     // Called for a kept-out window about to be mapped: true when no other
-    // shown window has an entry.
+    // shown window has an entry on the screen.
     bool aloneOnShow(const QWidget* w) const {
-        for (const QWidget* o : QApplication::topLevelWidgets())
-            if (o != w && listable(o) && (!keptOut(o) || hintsOf(o)->entryGranted)) return false;
+        for (const QWidget* o : QApplication::topLevelWidgets()) {
+            if (o == w || !listable(o)) continue;
+            if (keptOut(o) ? hintsOf(o)->entryGranted : onScreen(o)) return false;
+        }
         return true;
     }
 
@@ -175,44 +204,74 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->isWindow() && !pending_) {
-            pending_ = true;
-            QTimer::singleShot(0, this, [this] { refresh(); });
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Show || t == QEvent::Hide) && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            if (t == QEvent::Show) watchWithdrawal(static_cast<QWidget*>(o));
+            post();
+        } else if (t == QEvent::Expose && o->isWindowType()) {
+            post();  // a window is now on the screen (or off it)
         }
         return false;
     }
 
 private:
-    void refresh() {
-        pending_ = false;
-        bool own = false;  // a shown window with an entry of its own
-        QList<QWidget*> kept;
+    void post() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            settle(nullptr);
+        });
+    }
+
+    // The native window tells when it is about to go, before it leaves the
+    // screen (the widget's hide event comes only afterwards).
+    void watchWithdrawal(QWidget* w) {
+        QWindow* handle = w->windowHandle();
+        if (!handle || watched_.contains(handle)) return;
+        watched_.insert(handle);
+        connect(handle, &QObject::destroyed, this, [this, handle] { watched_.remove(handle); });
+        connect(handle, &QWindow::visibleChanged, this, [this, w](bool visible) {
+            if (!visible) settle(w);
+        });
+    }
+
+    // Gives the entry to the front kept-out window when no window with an
+    // entry of its own is on the screen (`leaving`, about to go, counts as
+    // gone), and takes it back otherwise. Grants are written before
+    // withdrawals; `leaving` itself is not written to.
+    void settle(QWidget* leaving) {
+        QList<QWidget*> kept, own;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!listable(w)) continue;
-            if (keptOut(w)) kept.append(w);
-            else own = true;
+            if (w == leaving || !listable(w)) continue;
+            (keptOut(w) ? kept : own).append(w);
         }
+        bool covered = false;
+        if (!kept.isEmpty())
+            for (QWidget* w : own) covered = covered || onScreen(w);
         QWidget* front = nullptr;
-        if (!own && !kept.isEmpty()) {
+        if (!covered && !kept.isEmpty()) {
             QWidget* active = QApplication::activeWindow();
             if (kept.contains(active)) front = active;
             for (auto it = order_.rbegin(); !front && it != order_.rend(); ++it)
                 if (*it && kept.contains(it->data())) front = *it;
             if (!front) front = kept.last();
         }
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            Hints* h = hintsOf(w);
-            if (!h || !h->skipTaskBar) continue;
-            const bool grant = w == front;
-            if (h->entryGranted == grant) continue;
-            h->entryGranted = grant;
-            if (w->isVisible()) h->writeSkip(w, true);
+        for (const bool granting : {true, false}) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                Hints* h = hintsOf(w);
+                if (!h || !h->skipTaskBar) continue;
+                const bool grant = w == front;
+                if (h->entryGranted == grant || grant != granting) continue;
+                h->entryGranted = grant;
+                if (w != leaving && w->isVisible()) h->writeSkip(w, true);
+            }
         }
     }
 
     bool pending_ = false;
     QList<QPointer<QWidget>> order_;
+    QSet<QWindow*> watched_;
 };
 
 bool Hints::eventFilter(QObject* o, QEvent* e) {

@@ -150,6 +150,7 @@ PowerScreen::PowerScreen(Game& g, const PictureStore* pictures, QWidget* parent)
         widgets::place(b, 877, y, 121, h);
         widgets::styleButton(b, colourFromBgr(0xECC0BD), mbe(12));
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);  // the keyboard stays with the screen
         return b;
     };
     cmdLog = command("LOG", 259, 31);
@@ -184,10 +185,10 @@ PowerScreen::PowerScreen(Game& g, const PictureStore* pictures, QWidget* parent)
         openReport([](Game& game) { game.byTacticalShip = game.byAllocShip; }, &IScreens::TacticalReport);
     });
 
-    // The screen sees every key first: Esc opens the options, nothing else acts.
+    // The screen sees every key first: Esc opens the options, and no other key
+    // reaches a control (Enter or Space would press it).
     preview_ = new KeyPreview(this, [this](int keyCode, int) {
-        if (keyCode != keys::kEscape) return false;
-        g_.screens().Options();
+        if (keyCode == keys::kEscape) g_.screens().Options();
         return true;
     });
 

@@ -6,4 +6,8 @@
 class QtProcess : public IProcess {
 public:
     void EndProcess() override;
+    // Takes the program's shown windows off the screen one by one, so that the
+    // window system sees an orderly end (each window hands its task-bar entry
+    // on as it goes) rather than every window vanishing at once.
+    static void WithdrawWindows();
 };
