@@ -696,6 +696,14 @@ TEST_F(ScenarioBuilderTest, DamagedFilesAreRefusedAndWholeOnesLoad) {
         EXPECT_TRUE(b->Picture1->grab().toImage() == map) << "the preview changed";
         EXPECT_EQ(proposedName(), proposed) << "SAVE would write over the refused file";
     }
+    // A name that cannot be read at all is refused alike.
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "Missing.scn"));
+    b->cmdLoad->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].contains("cannot be read")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(changedLines(shown, screenState(*b)), "");
+    EXPECT_EQ(proposedName(), proposed);
     std::vector<uint8_t> tail = whole;
     tail.insert(tail.end(), {1, 2, 3, 0xFF, 0});
     const fs::path otherFile = data.path() / "Scenarios" / "Other.scn";

@@ -589,6 +589,14 @@ TEST_F(ShipBuilderTest, DamagedFilesAreRefusedAndWholeOnesLoad) {
         EXPECT_TRUE(b.picShip->image() == picture) << "the picture changed";
         EXPECT_EQ(proposedName().toStdString(), proposed.toStdString()) << "SAVE would write over the refused file";
     }
+    // A name that cannot be read at all is refused alike.
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(qpath(shipFile("Missing.shp")));
+    b.cmdLoadShip->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].contains("cannot be read")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(changedLines(shown, screenState(b)), "");
+    EXPECT_EQ(proposedName().toStdString(), proposed.toStdString());
     std::vector<uint8_t> tail = whole;
     tail.insert(tail.end(), {1, 2, 3, 0xFF, 0});
     for (const auto& [what, bytes] : {std::pair{"whole", whole}, std::pair{"whole with bytes behind it", tail}}) {
