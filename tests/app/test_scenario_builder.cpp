@@ -1,6 +1,7 @@
 // The Scenario Builder: opening, the ship rows and their factors, the map
 // preview, the map-feature editor, the side colours, SAVE with its validation,
 // LOAD, CLEAR and EXIT.
+#include <QPainter>
 #include <QTest>
 #include <fstream>
 #include <memory>
@@ -99,7 +100,10 @@ TEST_F(ScenarioBuilderTest, OpensWithEmptyRowsDefaultColoursAndABareMap) {
         EXPECT_EQ(b->sideBoxColour(s), kSide[s]);
     }
     const QImage map = b->Picture1->grab().toImage();
-    EXPECT_EQ(map.size(), QSize(402, 500));
+    // The map field is 402 x 500; the row numbers' margin beside it stays inside the window.
+    EXPECT_EQ(map.height(), 500);
+    EXPECT_GT(map.width(), 402);
+    EXPECT_LE(b->Picture1->geometry().right(), b->width() - 1);
     EXPECT_EQ(map.pixelColor(10, 10), QColor(150, 150, 150));          // hex 0, 0
     EXPECT_EQ(map.pixelColor(7 * 2 + 10, 7 * 1 + 10), QColor(150, 150, 150));  // hex 1, 1
     EXPECT_EQ(map.pixelColor(7 * 2 + 10, 7 * 0 + 10), QColor(Qt::black));      // no hex at 1, 0
@@ -239,32 +243,55 @@ TEST_F(ScenarioBuilderTest, PreviewNumbersStayInsideTheMapAndClearOfTheRowNumber
     EXPECT_EQ(inkLeftOf(edge, 20), inkBetween(inner, 20, 40));
 }
 
-// A feature ringed in the last column passes under the row numbers: every
-// digit reads as it does without the feature.
-TEST_F(ScenarioBuilderTest, AFeatureInTheLastColumnLeavesTheRowNumbersWhole) {
+// A feature ringed in the last column and the row numbers both show whole: the
+// whole ring is drawn, every digit reads as it does without the feature, and
+// no number runs off the preview's edge.
+TEST_F(ScenarioBuilderTest, ARingInTheLastColumnAndTheRowNumbersBothShowWhole) {
     ScenarioRecord rec;
     std::array<MapElementClass, 10> none{}, ringed{};
+    const int rows[10] = {0, 1, 2, 9, 20, 33, 44, 51, 64, 66};  // on and between the numbered rows
     for (int i = 0; i < 10; ++i) {
         ringed[i].FileName = "Rock.bmp";
         ringed[i].Xpos = 54;
-        ringed[i].Ypos = static_cast<int16_t>(1 + 6 * i);
+        ringed[i].Ypos = static_cast<int16_t>(rows[i]);
     }
     auto render = [&](const std::array<MapElementClass, 10>& features) {
         ScenarioPreview preview(rec, features, nullptr);
-        preview.resize(402, 500);
         return preview.grab().toImage();
     };
     const QImage labels = render(none), withRings = render(ringed);
-    int digitInk = 0, ringInk = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 370; x < labels.width(); ++x) {
-            const bool digit = labels.pixelColor(x, y).lightness() > 60;
-            digitInk += digit;
-            if (digit) EXPECT_EQ(withRings.pixelColor(x, y), labels.pixelColor(x, y)) << "at (" << x << ", " << y << ")";
-            else ringInk += withRings.pixelColor(x, y).lightness() > 60;
-        }
-    EXPECT_GT(digitInk, 100);
-    EXPECT_GT(ringInk, 50);  // the rings are still drawn beside the numbers
+    // Each ring as a circle of radius 7 around its hex, drawn alone.
+    for (int i = 0; i < 10; ++i) {
+        QImage ring(labels.size(), QImage::Format_RGB32);
+        ring.fill(Qt::black);
+        QPainter q(&ring);
+        q.setPen(Qt::white);
+        q.drawEllipse(QPoint(7 * 54 + 10, 7 * rows[i] + 10), 7, 7);
+        q.end();
+        int ringInk = 0;
+        for (int y = 0; y < ring.height(); ++y)
+            for (int x = 0; x < ring.width(); ++x)
+                if (ring.pixelColor(x, y) == QColor(Qt::white)) {
+                    ++ringInk;
+                    EXPECT_EQ(withRings.pixelColor(x, y), QColor(Qt::white))
+                        << "the ring in row " << rows[i] << " is cut at (" << x << ", " << y << ")";
+                }
+        EXPECT_GT(ringInk, 30);
+    }
+    // Each row number's digits are drawn, and drawn alike with the rings.
+    for (int n = 0; n <= 66; n += 2) {
+        int digitInk = 0;
+        for (int y = 7 * n + 2; y < 7 * n + 17 && y < labels.height(); ++y)
+            for (int x = 370; x < labels.width(); ++x) {
+                if (labels.pixelColor(x, y).lightness() <= 60) continue;
+                ++digitInk;
+                EXPECT_EQ(withRings.pixelColor(x, y), labels.pixelColor(x, y))
+                    << "row number " << n << " is cut at (" << x << ", " << y << ")";
+            }
+        EXPECT_GT(digitInk, 5) << "row number " << n;
+    }
+    for (int y = 0; y < labels.height(); ++y)
+        EXPECT_LE(labels.pixelColor(labels.width() - 1, y).lightness(), 60) << "a row number runs off the edge at y " << y;
 }
 
 TEST_F(ScenarioBuilderTest, TheFeatureEditorRefusesPositionsOffTheMap) {
@@ -579,31 +606,130 @@ TEST_F(ScenarioBuilderTest, ExitAsksAndStoresTheWindowPlaceInTwips) {
 
 namespace {
 
-TEST_F(ScenarioBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
+// A scenario of its own values: two ships, a feature, its own side colours.
+ScenarioRecord markedScenario(const std::string& title, const std::string& cls, uint8_t col, const std::string& rock,
+                              int32_t colour) {
+    ScenarioRecord r;
+    r.ScenarioName = title;
+    r.ScenarioDescription = title + " description";
+    for (auto& slot : r.ShipSlots) slot.ShipFileName = "NONE", slot.Facing = 1;
+    auto ship = [&](int i, uint8_t side, uint8_t x, uint8_t y, uint8_t facing) {
+        auto& slot = r.ShipSlots[i];
+        slot.ShipFileName = cls;
+        slot.ShipName = title + " ship " + std::to_string(i + 1);
+        slot.CaptName = title + " captain";
+        slot.SideNumber = side, slot.Xpos = x, slot.Ypos = y, slot.Facing = facing;
+    };
+    ship(0, 1, 2 * col, col, 3);
+    ship(1, 2, 2 * col + 2, col + 1, 5);
+    r.MapElementSlots[0].FileName = rock;
+    r.MapElementSlots[0].Xpos = 2 * col;
+    r.MapElementSlots[0].Ypos = col + 10;
+    r.MapElementSlots[0].BlocksMovementFlag = col % 2;
+    for (int s = 0; s < 4; ++s) r.SideColor[s] = colour + s;
+    return r;
+}
+
+// Each damaged input is refused with the damage message and leaves the screen
+// as it was, the name SAVE proposes included; the whole file, and the whole
+// file with bytes behind it, load and show the file's values.
+TEST_F(ScenarioBuilderTest, DamagedFilesAreRefusedAndWholeOnesLoad) {
+    shipClass("Cutter", 10, 2);
+    shipClass("Barge", 4, 8);
+    picture("Rock.bmp");
+    picture("Moon.bmp");
+    const fs::path before = data.path() / "Scenarios" / "Before.scn";
+    const ScenarioRecord beforeRec = markedScenario("Before", "Cutter", 4, "Rock.bmp", 0x102030);
+    ASSERT_TRUE(writeScenarioFile(before, beforeRec));
+    const std::vector<uint8_t> whole = recio::toBytes(markedScenario("Other", "Barge", 7, "Moon.bmp", 0x405060));
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)); };
+    std::vector<uint8_t> countPastEnd = whole;
+    countPastEnd[0] = 0xFF, countPastEnd[1] = 0xFF;  // the title claims 65535 bytes
+    std::vector<uint8_t> noise(1500);
     std::mt19937 rng(11);
-    std::vector<std::string> images = {"", std::string("\x03\x00" "abc", 5), std::string(411, '\xFF')};
-    for (int k = 0; k < 3; ++k) {
-        std::string noise(600 + 900 * k, '\0');
-        for (char& c : noise) c = static_cast<char>(rng());
-        images.push_back(noise);
-    }
+    for (auto& c : noise) c = static_cast<uint8_t>(rng());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } damaged[] = {
+        {"empty", {}},
+        {"one byte", cut(1)},
+        {"inside the title", cut(4)},
+        {"inside the description", cut(2 + 5 + 2 + 3)},
+        {"inside the ship slots", cut(whole.size() / 2)},
+        {"inside the side colours", cut(whole.size() - 9)},
+        {"one byte short", cut(whole.size() - 1)},
+        {"a count past the end", countPastEnd},
+        {"noise", noise},
+    };
     auto b = open();
-    int n = 0;
-    for (const auto& bytes : images) {
-        const fs::path p = data.path() / "Scenarios" / ("garbled" + std::to_string(n++) + ".scn");
-        std::ofstream(p, std::ios::binary) << bytes;
+    auto proposedName = [&] {
+        dialogs.fileAnswers.push_back(std::nullopt);  // SAVE's dialog, cancelled
+        b->cmdSave->click();
+        dialogs.fileAnswers.clear();
+        return dialogs.fileRequests.back().fileName.toStdString();
+    };
+    auto load = [&](const fs::path& p, const std::vector<uint8_t>& bytes) {
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+        dialogs.messages.clear();
         dialogs.fileAnswers.push_back(qpath(p));
         b->cmdLoad->click();
-        b->Picture1->grab();
-        for (int i = 0; i < 20; ++i) {
-            EXPECT_LE(g.ScenarioData.ShipSlots[i].SideNumber, 4);
-            EXPECT_LE(g.ScenarioData.ShipSlots[i].Xpos, 54);
-            EXPECT_LE(g.ScenarioData.ShipSlots[i].Ypos, 66);
-        }
-        // SAVE either writes or names the row at fault.
-        const size_t before = dialogs.messages.size();
-        const bool saved = saveAs(*b, "out" + std::to_string(n) + ".scn");
-        EXPECT_TRUE(saved || dialogs.messages.size() == before + 1);
+    };
+    load(before, recio::toBytes(beforeRec));
+    ASSERT_EQ(b->txtScenName->text().toStdString(), "Before");
+    const QStringList shown = screenState(*b);
+    const auto record = recio::toBytes(g.ScenarioData);
+    const QImage map = b->Picture1->grab().toImage();
+    const std::string proposed = proposedName();
+    EXPECT_EQ(proposed, before.string());
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        ScenarioRecord probe;
+        ASSERT_TRUE(readScenarioBytes(d.bytes.data(), d.bytes.size(), probe).damaged());
+        load(data.path() / "Scenarios" / "Damaged.scn", d.bytes);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].startsWith("The scenario file \"Damaged.scn\" is damaged: it is "))
+            << dialogs.messages[0].toStdString();
+        EXPECT_EQ(changedLines(shown, screenState(*b)), "");
+        EXPECT_TRUE(recio::toBytes(g.ScenarioData) == record) << "the working record changed";
+        EXPECT_TRUE(b->Picture1->grab().toImage() == map) << "the preview changed";
+        EXPECT_EQ(proposedName(), proposed) << "SAVE would write over the refused file";
+    }
+    // A name that cannot be read at all is refused alike.
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(qpath(data.path() / "Scenarios" / "Missing.scn"));
+    b->cmdLoad->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].contains("cannot be read")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(changedLines(shown, screenState(*b)), "");
+    EXPECT_EQ(proposedName(), proposed);
+    std::vector<uint8_t> tail = whole;
+    tail.insert(tail.end(), {1, 2, 3, 0xFF, 0});
+    const fs::path otherFile = data.path() / "Scenarios" / "Other.scn";
+    for (const auto& [what, bytes] : {std::pair{"whole", whole}, std::pair{"whole with bytes behind it", tail}}) {
+        SCOPED_TRACE(what);
+        load(before, recio::toBytes(beforeRec));
+        ASSERT_EQ(b->txtScenName->text().toStdString(), "Before");
+        load(otherFile, bytes);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(b->txtScenName->text().toStdString(), "Other");
+        EXPECT_EQ(b->txtScenDescription->toPlainText().toStdString(), "Other description");
+        EXPECT_EQ(b->cmbShipFileName[1]->currentText().toStdString(), "Barge");
+        EXPECT_EQ(b->cmbSide[1]->currentText().toStdString(), "2");
+        EXPECT_EQ(b->ShipNameText[1]->text().toStdString(), "Other ship 2");
+        EXPECT_EQ(b->CaptNameText[1]->text().toStdString(), "Other captain");
+        EXPECT_EQ(b->Text3[1]->text().toStdString(), "8");
+        EXPECT_EQ(b->Text4[1]->text().toStdString(), "8");
+        EXPECT_EQ(b->cmbFacing[1]->currentText().toStdString(), "5");
+        EXPECT_EQ(b->txbWDF[1]->text().toStdString(), "4.0");
+        EXPECT_EQ(b->cmbShipFileName[2]->currentText().toStdString(), "NONE");
+        EXPECT_EQ(b->cmbMapElementFilename->currentText().toStdString(), "Moon.bmp");
+        EXPECT_EQ(b->txbMapElementXPos->text().toStdString(), "7");
+        EXPECT_EQ(b->txbMapElementYPos->text().toStdString(), "17");
+        EXPECT_TRUE(b->chkMapElementBlockMove->isChecked());
+        EXPECT_EQ(b->sideBoxColour(1), colourFromBgr(0x405061));
+        EXPECT_EQ(proposedName(), otherFile.string());
     }
 }
 
@@ -855,7 +981,7 @@ TEST_F(ScenarioBuilderTest, DamagedFilesAreNamedAndChangeNothingOnTheScreen) {
     choose(b->cmbShipFileName[0], "Vorthan Fang");
     choose(b->cmbSide[0], "2");
     ASSERT_EQ(dialogs.messages.size(), 1u);  // met three times, said once
-    EXPECT_TRUE(dialogs.messages[0].startsWith("The ship file \"Vorthan Fang.shp\" is damaged: it ends after 100 bytes"))
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The ship file \"Vorthan Fang.shp\" is damaged: it is 100 bytes long and ends before its record does."))
         << dialogs.messages[0].toStdString();
     EXPECT_EQ(b->txbWDF[0]->text(), "0.0");
 }

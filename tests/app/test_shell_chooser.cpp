@@ -192,8 +192,8 @@ TEST_F(ChooserTest, ADamagedFilePreviewsAsDamaged) {
     ScenarioChooser c(env);
     EXPECT_EQ(c.labScenarioName->text(), "DAMAGED FILE");
     EXPECT_EQ(c.txtDescription->toPlainText(),
-              "The scenario file \"short.scn\" is damaged: it ends after 5 bytes, inside its record, which needs at "
-              "least 7 bytes. It cannot be played.");
+              "The scenario file \"short.scn\" is damaged: it is 5 bytes long and ends before its record does. It "
+              "cannot be played.");
     EXPECT_TRUE(c.shipTable().empty());
     EXPECT_EQ(g.ScenarioData.ScenarioName, "");
 }

@@ -503,24 +503,124 @@ TEST_F(ShipBuilderTest, ADamagedShipFileIsNamedAndTheScreenKeepsWhatItShowed) {
     }
 }
 
-TEST_F(ShipBuilderTest, ShortAndGarbledFilesLoadWithoutHarm) {
+// A ship of its own values in every kind of control.
+ShipFileRecord markedShip(const std::string& name, uint8_t hull, int32_t colour) {
+    ShipFileRecord r;
+    r.ClassName = name;
+    r.sClassRomanNumeral = "IV";
+    r.sClassType = name + " type";
+    r.OriginRace = "Saurid Pact";
+    r.MaxHull = hull;
+    r.DamageChart = 3;
+    r.MaxPower = static_cast<uint8_t>(hull / 2);
+    r.ShipWeight = 1000 + hull;
+    r.LandingCapacity = hull % 2;
+    r.BeamType1.Name = name + " beam";
+    r.BeamType1.FiringChart = 2;
+    r.BeamMountType[0] = 1;
+    r.BeamArc[0] = hull % 2 ? 6 : 9;
+    r.TorpMountType[1] = 2;
+    r.TorpArc[1] = 8;
+    r.sngDefenseFactor = hull / 4.0f;
+    r.sngWeaponDamageFactor = 2.5f;
+    r.IconName = "generic";
+    r.BeamSound = name + "_beam";
+    r.BeamColor = colour;
+    r.TorpColor = colour ^ 0xFFFFFF;
+    return r;
+}
+
+// Each damaged input is refused with the damage message and leaves the screen
+// as it was, the name SAVE proposes included; the whole file, and the whole
+// file with bytes behind it, load and show the file's values.
+TEST_F(ShipBuilderTest, DamagedFilesAreRefusedAndWholeOnesLoad) {
+    const fs::path before = shipFile("Before.shp");
+    ASSERT_TRUE(recio::writeRecordFile(before, markedShip("Before", 41, 0x123456)));
+    const ShipFileRecord other = markedShip("Other", 90, 0x0A0B0C);
+    const std::vector<uint8_t> whole = recio::toBytes(other);
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)); };
+    std::vector<uint8_t> countPastEnd = whole;
+    countPastEnd[0] = 0xFF, countPastEnd[1] = 0xFF;  // the first text claims 65535 bytes
+    std::vector<uint8_t> noise(3000);
     std::mt19937 rng(7);
-    std::vector<std::string> images = {"", std::string{'\x05', '\0', 'a', 'b'}, std::string(218, '\xFF')};
-    std::string noise(3000, '\0');
-    for (char& c : noise) c = static_cast<char>(rng());
-    images.push_back(noise);
-    int n = 0;
-    for (const auto& bytes : images) {
-        const fs::path p = shipFile("garbled" + std::to_string(n++) + ".shp");
-        std::ofstream(p, std::ios::binary) << bytes;
+    for (auto& c : noise) c = static_cast<uint8_t>(rng());
+    noise[4] = 0xF0, noise[5] = 0xFF;  // the third text runs past the end
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } damaged[] = {
+        {"empty", {}},
+        {"one byte", cut(1)},
+        {"inside the first text", cut(4)},
+        {"inside the second text", cut(2 + 5 + 3)},
+        {"inside the fixed fields", cut(whole.size() - 120)},
+        {"one byte short", cut(whole.size() - 1)},
+        {"a count past the end", countPastEnd},
+        {"noise", noise},
+    };
+    auto proposedName = [&] {
+        dialogs.fileAnswers.push_back(std::nullopt);  // SAVE's dialog, cancelled
+        b.cmdSaveShip->click();
+        return dialogs.fileRequests.back().fileName;
+    };
+    auto load = [&](const fs::path& p, const std::vector<uint8_t>& bytes) {
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+        dialogs.messages.clear();
         dialogs.fileAnswers.push_back(qpath(p));
         b.cmdLoadShip->click();
-        EXPECT_FALSE(b.picShip->image().isNull());
+    };
+    dialogs.fileAnswers.push_back(qpath(before));
+    b.cmdLoadShip->click();
+    ASSERT_EQ(b.TextName->text().toStdString(), "Before");
+    const QStringList shown = screenState(b);
+    const QImage picture = b.picShip->image();
+    const QString proposed = proposedName();
+    EXPECT_EQ(proposed.toStdString(), before.string());
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        ShipFileRecord probe;
+        ASSERT_TRUE(recio::readRecord(d.bytes, probe).damaged());
+        load(shipFile("Damaged.shp"), d.bytes);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].startsWith("caught error: The ship file \"Damaged.shp\" is damaged: it is "))
+            << dialogs.messages[0].toStdString();
+        EXPECT_EQ(changedLines(shown, screenState(b)), "");
+        EXPECT_TRUE(b.picShip->image() == picture) << "the picture changed";
+        EXPECT_EQ(proposedName().toStdString(), proposed.toStdString()) << "SAVE would write over the refused file";
     }
-    // Whatever was shown saves again, or says why not.
-    dialogs.fileAnswers.push_back(qpath(shipFile("again")));
-    b.cmdSaveShip->click();
-    EXPECT_TRUE(fs::exists(shipFile("again.shp")) || !dialogs.messages.empty());
+    // A name that cannot be read at all is refused alike.
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(qpath(shipFile("Missing.shp")));
+    b.cmdLoadShip->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].contains("cannot be read")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(changedLines(shown, screenState(b)), "");
+    EXPECT_EQ(proposedName().toStdString(), proposed.toStdString());
+    std::vector<uint8_t> tail = whole;
+    tail.insert(tail.end(), {1, 2, 3, 0xFF, 0});
+    for (const auto& [what, bytes] : {std::pair{"whole", whole}, std::pair{"whole with bytes behind it", tail}}) {
+        SCOPED_TRACE(what);
+        load(before, recio::toBytes(markedShip("Before", 41, 0x123456)));
+        ASSERT_EQ(b.TextName->text().toStdString(), "Before");
+        load(shipFile("Other.shp"), bytes);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(b.TextName->text().toStdString(), "Other");
+        EXPECT_EQ(b.tbClassType->text().toStdString(), "Other type");
+        EXPECT_EQ(b.TextHull->text().toStdString(), "90");
+        EXPECT_EQ(b.TextMaxPower->text().toStdString(), "45");
+        EXPECT_EQ(b.tbWeight->text().toStdString(), "1090");
+        EXPECT_FALSE(b.chkLandingCapacity->isChecked());
+        EXPECT_EQ(b.tbBeamType[0]->text().toStdString(), "Other beam");
+        EXPECT_EQ(b.tbBeamAcc[0]->text().toStdString(), "B");
+        EXPECT_TRUE(b.CheckAftArc[0]->isChecked() && b.CheckPortArc[0]->isChecked());
+        EXPECT_FALSE(b.CheckForwardArc[0]->isChecked());
+        EXPECT_EQ(b.cmbType[1]->currentText().toStdString(), "2");
+        EXPECT_EQ(b.tbDefenseFactor->text().toStdString(), "22.5");
+        EXPECT_EQ(b.txtBeamSound->text().toStdString(), "Other_beam");
+        EXPECT_EQ(ShipBuilder::swatchColour(b.labBeamColor), QColor(0x0C, 0x0B, 0x0A));
+        EXPECT_EQ(proposedName().toStdString(), shipFile("Other.shp").string());
+    }
 }
 
 }  // namespace

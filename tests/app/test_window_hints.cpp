@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -166,3 +167,42 @@ TEST_F(WindowHintsTest, FileDialogsShowNamesSizesTypesAndDatesWhole) {
     }
     d.reject();
 }
+
+namespace {
+
+// A long path without spaces, as the box refusing a 256-byte name shows it,
+// wraps inside the box: every line of the text fits the box, the box fits the
+// screen, and the text reads as given.
+TEST_F(WindowHintsTest, MessageBoxesWrapLongUnbrokenPaths) {
+    QtCommonDialog dialogs;
+    const QString name = QString(252, 'n') + ".shp";
+    const QString texts[] = {
+        "caught error: The file name \"/home/player/korvan/Ships/" + name + "\" cannot be used.",
+        "The scenario was not saved. " + QString(256, 'x'),
+        name + " already exists.\nDo you want to replace it?",
+    };
+    for (const QString& text : texts)
+        for (bool confirm : {false, true}) {
+            SCOPED_TRACE(text.left(40).toStdString());
+            bool seen = false;
+            QTimer::singleShot(20, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                ASSERT_NE(label, nullptr);
+                seen = true;
+                EXPECT_EQ(label->text().remove(QChar(0x200B)).toStdString(), text.toStdString());
+                EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()))
+                    << "box " << box->frameGeometry().width() << " wide";
+                EXPECT_TRUE(box->rect().contains(label->geometry()));
+                EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "a line runs past the box's edge";
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "lines are cut at the bottom";
+                box->accept();
+            });
+            if (confirm) dialogs.confirmOkCancel(text, "");
+            else dialogs.message(text, "");
+            EXPECT_TRUE(seen);
+        }
+}
+
+}  // namespace

@@ -201,7 +201,7 @@ TEST_F(SetupFixture, AShortStrategyFileGivesTheDefaultStrategyAndIsNamedOnce) {
     modMainModule::subSetDefaultStrategyWeights(want);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(recio::toBytes(g.Strategies[i]), recio::toBytes(want)) << i;
     ASSERT_EQ(screens.messages.size(), 1u);  // two ships read it; it is named once
-    EXPECT_NE(screens.messages[0].find("\"default.str\" is damaged: it ends after 4 bytes"), std::string::npos)
+    EXPECT_NE(screens.messages[0].find("\"default.str\" is damaged: it is 4 bytes long and ends before its record of 86 bytes does."), std::string::npos)
         << screens.messages[0];
 }
 

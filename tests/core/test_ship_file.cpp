@@ -293,11 +293,46 @@ TEST(ShipFileRead, ADamagedFileSaysWhatItHasAndWhatItsRecordNeeds) {
         EXPECT_EQ(st.have, c.cut);
         EXPECT_EQ(st.need, c.need) << c.cut;
     }
-    EXPECT_EQ(recio::damageMessage("ship file", "Cruiser.shp", {recio::ReadStatus::Kind::Damaged, 5, 9}),
-              "the ship file \"Cruiser.shp\" is damaged: it ends after 5 bytes, inside its record, which needs at least 9 bytes.");
     ShipFileRecord rec;
     EXPECT_TRUE(bool(recio::readRecord(full, rec)));
     Bytes longer = full;
     longer.push_back(7);
     EXPECT_TRUE(bool(recio::readRecord(longer, rec)));
+}
+
+// The damage message names the file, says its size once, and says that it ends
+// before its record does, with the record's size where every record has the same.
+TEST(DamageMessage, SaysTheFileItsSizeAndThatItEndsBeforeItsRecord) {
+    const Bytes ship = recio::toBytes(sampleShip());
+    const Bytes strategy = recio::toBytes(StrategyRecord{});
+    ASSERT_EQ(strategy.size(), 86u);
+    struct Case {
+        const Bytes* full;
+        size_t cut;
+        const char* what;
+        std::string said;
+    };
+    const Case table[] = {
+        {&ship, 0, "ship file", "it is empty."},
+        {&ship, 1, "ship file", "it is 1 byte long and ends before its record does."},
+        {&ship, 216, "ship file", "it is 216 bytes long and ends before its record does."},
+        {&strategy, 0, "strategy file", "it is empty; its record has 86 bytes."},
+        {&strategy, 1, "strategy file", "it is 1 byte long and ends before its record of 86 bytes does."},
+        {&strategy, 40, "strategy file", "it is 40 bytes long and ends before its record of 86 bytes does."},
+        {&strategy, 85, "strategy file", "it is 85 bytes long and ends before its record of 86 bytes does."},
+    };
+    for (const Case& c : table) {
+        const Bytes cut(c.full->begin(), c.full->begin() + static_cast<std::ptrdiff_t>(c.cut));
+        recio::ReadStatus st;
+        if (c.full == &ship) {
+            ShipFileRecord rec;
+            st = recio::readRecord(cut, rec);
+        } else {
+            StrategyRecord rec;
+            st = recio::readRecord(cut, rec);
+        }
+        ASSERT_TRUE(st.damaged()) << c.cut;
+        EXPECT_EQ(recio::damageMessage(c.what, "F.x", st), std::string("the ") + c.what + " \"F.x\" is damaged: " + c.said)
+            << c.what << " cut at " << c.cut;
+    }
 }

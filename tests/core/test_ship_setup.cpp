@@ -292,7 +292,7 @@ TEST(SetupShip, AShortFileIsRefusedAsDamaged) {
         } catch (const std::runtime_error& e) {
             const std::string why = e.what();
             EXPECT_NE(why.find("\"" + std::string(name) + ".shp\""), std::string::npos) << why;
-            EXPECT_NE(why.find("damaged: it ends after 80 bytes"), std::string::npos) << why;
+            EXPECT_NE(why.find("damaged: it is 80 bytes long and ends before its record does."), std::string::npos) << why;
         }
         EXPECT_EQ(t.g.Ships[0].ClassName, "");
     }

@@ -66,6 +66,7 @@ ScenarioPreview::ScenarioPreview(const ScenarioRecord& rec, const std::array<Map
                                  QWidget* parent)
     : QWidget(parent), rec_(rec), features_(features) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kMapWidth + kMarginWidth, kHeight);
 }
 
 void ScenarioPreview::paintEvent(QPaintEvent*) {
@@ -80,8 +81,7 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     for (int x = 2; x <= 50; x += 4)
         for (int y = 1; y <= 65; y += 2) p.drawPoint(7 * x + 10, 7 * y + 10);
 
-    // Narrow digits: a number in column 27 ends clear of the row numbers,
-    // which stand flush with the right edge.
+    // Narrow digits: a ship number in column 27 ends inside the map field.
     QFont f = fonts::font("Arial Narrow", 8.25, false);
     auto text = [&](int x, int y, const QString& s) {
         p.drawText(QRect(std::max(0, x), y, 40, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
@@ -89,6 +89,9 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(Qt::white);
     for (int x = 0; x <= 52; x += 4) text(x >= 20 ? 7 * x + 1 : 7 * x + 4, 482, QString::number(x / 2));
+    // The row numbers stand in the margin right of the map field, clear of
+    // anything drawn in the last column.
+    for (int y = 0; y <= 66; y += 2) text(kRowNumberX, 7 * y + 3, QString::number(y));
 
     QFont bold = f;
     bold.setBold(true);
@@ -110,17 +113,6 @@ void ScenarioPreview::paintEvent(QPaintEvent*) {
         const int n = i + 1;
         text(n == 10 ? 7 * m.Xpos + 1 : 7 * m.Xpos + 4, 7 * m.Ypos + 4, QString::number(n));
         p.drawEllipse(QPoint(7 * m.Xpos + 10, 7 * m.Ypos + 10), 7, 7);
-    }
-
-    // The row numbers last, each on black: a feature ringed in the last column
-    // passes under them instead of through their digits.
-    p.setPen(Qt::white);
-    const QFontMetrics fm(f);
-    for (int y = 0; y <= 66; y += 2) {
-        const QRect box(0, 7 * y + 3, width() - 1, 20);
-        const QString number = QString::number(y);
-        p.fillRect(fm.boundingRect(box, Qt::AlignRight | Qt::AlignTop, number), Qt::black);
-        p.drawText(box, Qt::AlignRight | Qt::AlignTop, number);
     }
 }
 
@@ -312,7 +304,8 @@ void ScenarioBuilder::buildScreen() {
 
     // Map preview.
     Picture1 = new ScenarioPreview(g_.ScenarioData, EditMapElements, this);
-    widgets::place(Picture1, 600, 57, 402, 500);
+    widgets::place(Picture1, 600, 57, ScenarioPreview::kMapWidth + ScenarioPreview::kMarginWidth,
+                   ScenarioPreview::kHeight);
 
     // Totals.
     frame("TOTALS", 603, 576, 233, 159);
@@ -808,7 +801,6 @@ void ScenarioBuilder::onLoad() {
     const auto chosen =
         dialogs_.openFile({"Open", widgets::qpath(g_.sScenariosPath), kScenarioFilter, dialogFileName_});
     if (!chosen || chosen->isEmpty()) return;
-    dialogFileName_ = *chosen;
     const auto path = buildertext::dialogPath(*chosen, g_.sScenariosPath);
     recio::ReadStatus read;
     if (path) read = readScenarioFile(*path, g_.ScenarioData);
@@ -822,6 +814,8 @@ void ScenarioBuilder::onLoad() {
         dialogs_.message("The scenario file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
+    // Only a file that loaded becomes the name SAVE proposes: a refused one leaves the screen as it was.
+    dialogFileName_ = *chosen;
     showScenario(true);
     reportDamagedShips();
 }

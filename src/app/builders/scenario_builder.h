@@ -24,10 +24,14 @@
 class ICommonDialog;
 
 // Picture1: the small map of the battlefield, painted from the record and the
-// features being edited.
+// features being edited. The map field is 402 x 500; the row numbers stand in
+// a margin right of it.
 class ScenarioPreview : public QWidget {
 public:
     ScenarioPreview(const ScenarioRecord& rec, const std::array<MapElementClass, 10>& features, QWidget* parent);
+
+    static constexpr int kMapWidth = 402, kMarginWidth = 16, kHeight = 500;
+    static constexpr int kRowNumberX = kMapWidth;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

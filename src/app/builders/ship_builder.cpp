@@ -650,7 +650,6 @@ void ShipBuilder::onLoad() {
     const auto chosen =
         dialogs_.openFile({"Choose a ship", widgets::qpath(g_.sShipsPath), kShipFilter, dialogFileName_});
     if (!chosen || chosen->isEmpty()) return;
-    dialogFileName_ = *chosen;
     const auto path = buildertext::dialogPath(*chosen, g_.sShipsPath);
     ShipFileRecord rec;
     recio::ReadStatus read;
@@ -666,6 +665,8 @@ void ShipBuilder::onLoad() {
         dialogs_.message("caught error: The ship file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
         return;
     }
+    // Only a file that loaded becomes the name SAVE proposes: a refused one leaves the screen as it was.
+    dialogFileName_ = *chosen;
     showRecord(rec);
 }
 

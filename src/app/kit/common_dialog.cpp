@@ -20,6 +20,27 @@ QWidget* owner(QWidget* parent) {
 
 QString boxTitle(const QString& title) { return title.isEmpty() ? kAppTitle : title; }
 
+// The text with a break opportunity (a zero-width space) after every path
+// separator and within every long unbroken run, so that a long path or name
+// wraps inside the box instead of running past its edge.
+QString breakable(const QString& text) {
+    constexpr int kLongestRun = 24;
+    constexpr QChar kBreak(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out += c;
+        if (c.isSpace()) {
+            run = 0;
+        } else if (c == '/' || c == '\\' || ++run >= kLongestRun) {
+            out += kBreak;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 // A message box as wide as its title needs: the window manager cuts a title
 // that does not fit beside its buttons.
 void widenForTitle(QMessageBox& box) {
@@ -86,7 +107,7 @@ std::optional<QColor> QtCommonDialog::chooseColour(const QColor& initial, const 
 }
 
 bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, boxTitle(title), text, QMessageBox::Ok | QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Question, boxTitle(title), breakable(text), QMessageBox::Ok | QMessageBox::Cancel,
                     owner(parent_));
     box.setDefaultButton(QMessageBox::Ok);
     widenForTitle(box);
@@ -94,7 +115,7 @@ bool QtCommonDialog::confirmOkCancel(const QString& text, const QString& title) 
 }
 
 void QtCommonDialog::message(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, owner(parent_));
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), breakable(text), QMessageBox::Ok, owner(parent_));
     widenForTitle(box);
     box.exec();
 }

@@ -107,9 +107,14 @@ void RecordWriter::str(const std::string& s) {
 }
 
 std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s) {
-    const std::string size = s.have == 0 ? "it is empty" : "it ends after " + std::to_string(s.have) + " bytes";
-    return "the " + what + " \"" + name + "\" is damaged: " + size + ", inside its record, which needs at least " +
-           std::to_string(s.need) + " bytes.";
+    auto bytes = [](size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); };
+    std::string why;
+    if (s.have == 0)
+        why = s.record ? "it is empty; its record has " + bytes(s.record) : "it is empty";
+    else
+        why = "it is " + bytes(s.have) + " long and ends before its record" +
+              (s.record ? " of " + bytes(s.record) : std::string()) + " does";
+    return "the " + what + " \"" + name + "\" is damaged: " + why + ".";
 }
 
 bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes) {

@@ -108,14 +108,45 @@ template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* e
     return image;
 }
 
+// The size of a record that holds no text (every record of its type has it);
+// 0 for a record with texts, whose size depends on them.
+class RecordFixedSize {
+public:
+    void u8(const uint8_t&) { n_ += 1; }
+    void i16(const int16_t&) { n_ += 2; }
+    void i32(const int32_t&) { n_ += 4; }
+    void f32(const float&) { n_ += 4; }
+    void boolean(const bool&) { n_ += 2; }
+    void colour(const int32_t&) { n_ += 4; }
+    void str(const std::string&) { text_ = true; }
+    template <class T, size_t N> void u8arr(const T (&)[N]) { n_ += N; }
+    size_t bytes() const { return text_ ? 0 : n_; }
+
+private:
+    size_t n_ = 0;
+    bool text_ = false;
+};
+
+template <class Rec> size_t fixedRecordSize() {
+    static const size_t size = [] {
+        RecordFixedSize v;
+        const Rec rec{};
+        describe(v, rec);
+        return v.bytes();
+    }();
+    return size;
+}
+
 // What reading a record file found. A file that ends before its record is
 // complete is damaged: `have` is its size, `need` what the record needs up to
-// the first field the file cuts.
+// the first field the file cuts, `record` the record's size when it holds no
+// text and so has one size (0 otherwise).
 struct ReadStatus {
     enum class Kind { Ok, Unreadable, Damaged };
     Kind kind = Kind::Unreadable;
     size_t have = 0;
     size_t need = 0;
+    size_t record = 0;
     explicit operator bool() const { return kind == Kind::Ok; }
     bool damaged() const { return kind == Kind::Damaged; }
 };
@@ -132,6 +163,7 @@ template <class Rec> ReadStatus readRecordBytes(const uint8_t* data, size_t size
     if (!r.complete()) {
         st.kind = ReadStatus::Kind::Damaged;
         st.need = r.needed();
+        st.record = fixedRecordSize<Rec>();
         return st;
     }
     st.kind = ReadStatus::Kind::Ok;
@@ -152,7 +184,8 @@ template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
 }
 
 // The words naming a damaged file, as the end of a sentence ("the ship file
-// "X.shp" is damaged: ..."): what it is, its name, its size and what its record needs.
+// "X.shp" is damaged: ..."): what it is, its name, its size, and that it ends
+// before its record does (with the record's size where that is fixed).
 std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
 
 // Counts the most bytes a record can take: every string at its longest.
