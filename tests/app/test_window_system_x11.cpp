@@ -580,7 +580,7 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramThroughTurnStart
         QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
         g.bGameOver = true;  // the test's program goes on without ships
     }, 60000);
-    QTimer::singleShot(50, [] { QtPacer::requestLeave(); });  // as Esc on the map asks
+    QtPacer::requestLeave();  // as Esc on the map asks; answered at the turn's first point
     modGameSequence::subPlayTurn(g);
     EXPECT_EQ(ending.ends, 1);
     watch.stop(programConnection());
