@@ -89,11 +89,12 @@ TEST_F(WindowHintsTest, TheChooserTheControllerScreenAndTheLogViewerHaveAFixedSi
         w->show();
         // Nothing on the page reaches past its border on the right or at the bottom.
         for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
+            if (c->isVisible()) {
                 EXPECT_TRUE(c->geometry().right() <= w->rect().right() && c->geometry().bottom() <= w->rect().bottom())
                     << w->objectName().toStdString() << ": " << c->metaObject()->className() << " "
                     << c->objectName().toStdString() << " at " << c->x() << "," << c->y() << " " << c->width() << "x"
                     << c->height();
+            }
         w->hide();
         EXPECT_TRUE(singleBorder(*w));
         EXPECT_EQ(w->size(), QSize(1022, 766));

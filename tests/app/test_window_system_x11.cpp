@@ -200,8 +200,9 @@ TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
         return w.frameGeometry();
     };
     auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
-        if (windowhints::hasFixedSingleBorder(&w))
+        if (windowhints::hasFixedSingleBorder(&w)) {
             EXPECT_NE(frame, w.geometry()) << w.objectName().toStdString() << ": no border was drawn";
+        }
         EXPECT_TRUE(screen.contains(frame)) << w.objectName().toStdString() << " frame at " << frame.x() << ","
                                             << frame.y() << " " << frame.width() << "x" << frame.height();
     };
