@@ -1,6 +1,6 @@
 // Esc while the computer acts, sent as the window system sends a key: to
-// whichever window has the focus (the map, the background, a box). Over the
-// moments of a fire step of the shipped duel every press opens the options
+// whichever window has the focus (the map, or a result box that is up). Over
+// the moments of a fire step of the shipped duel every press opens the options
 // before the next fire-result box or repair screen, the window that had the
 // focus has it again after CANCEL, and the battle goes on exactly as without
 // the Esc.
