@@ -388,6 +388,16 @@ TEST_F(TurnFixture, ARequestWhileTheComputerActsOpensTheOptionsBeforeThePlayersN
              modGameSequence::subFirePhase(f.g);
              modGameSequence::subRepairPhase(f.g);
          }},
+        {"the computer's announcement, then the player's", "HumanAnnounceFire",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.add(0, 0).ship().TacticalAdvantage = 1;
+             f.add(1, 1).human().ship().TacticalAdvantage = 2;
+             f.ai.onFire = [&](Game&, uint8_t) {
+                 pacer.pending = true;
+                 return 0;
+             };
+             modGameSequence::subFirePhase(f.g);
+         }},
         {"an explosion, then the no-humans box", "NoHumansLeft",
          [](TurnFixture& f, RequestPacer& pacer) {
              f.g.byNumSides = 3;
