@@ -2,6 +2,9 @@
 // the options screen at the next point between two of the computer's actions,
 // in OBSERVE, PLAY and breeding.
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,16 +30,29 @@ namespace {
 
 using namespace shelltest;
 
-// The real pacer; a key can be pressed on `target` while a chosen wait runs.
+// A key as the window system delivers it: to the window that has the focus,
+// through the window-system interface. False when no window has the focus.
+bool pressOnTheFocusWindow(Qt::Key key) {
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!w) return false;
+    qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier);
+    qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier);
+    return true;
+}
+
+void press(Qt::Key key) {
+    if (!pressOnTheFocusWindow(key)) ADD_FAILURE() << "no window had the focus: the key reached none";
+}
+
+// The real pacer; a key can be pressed while a chosen wait runs.
 struct KeyDuringWaitPacer : QtPacer {
-    QWidget* target = nullptr;
     int pressDuringWait = 1;  // 1 = the first wait; 0 = never
     Qt::Key key = Qt::Key_Escape;
     int waits = 0;
     std::function<void(int)> beforeWait, afterPress;
     void Wait(int ms) override {
         if (++waits == pressDuringWait)
-            QTimer::singleShot(5, [this] { QTest::keyClick(target, key); });
+            QTimer::singleShot(5, [this] { press(key); });
         if (beforeWait) beforeWait(ms);
         if (afterPress && ms > 0) afterPress(ms);
         QtPacer::Wait(ms);
@@ -64,7 +80,6 @@ struct ObserveLeaveTest : ShellFixture {
         background.resize(300, 200);
         background.show();
         screens.setBackground(&background);
-        pacer.target = &background;
     }
     ~ObserveLeaveTest() override { QtPacer::clearLeaveRequest(); }
 
@@ -217,7 +232,7 @@ struct ComputerStretchTest : ObserveLeaveTest {
                 QTimer::singleShot(2, [&] {
                     pressed = std::chrono::steady_clock::now();
                     asksAtPress = pacer.asks;
-                    QTest::keyClick(&background, pacer.key);
+                    press(pacer.key);
                 });
             }
         };
@@ -227,7 +242,7 @@ struct ComputerStretchTest : ObserveLeaveTest {
             out.stageAtPress = g.byGameStage;
             pressed = std::chrono::steady_clock::now();
             asksAtPress = pacer.asks;
-            QTest::keyClick(&background, pacer.key);
+            press(pacer.key);
         });
         dialogs.confirmAnswers = {true};
         if (pacer.key == Qt::Key_Escape)
@@ -299,6 +314,53 @@ TEST_F(ComputerStretchTest, WithoutEscNothingOpens) {
     EXPECT_FALSE(out.opened);
     EXPECT_EQ(process.ends, 0);
     EXPECT_TRUE(ModalScreen::running().isEmpty());
+}
+
+// CANCEL on the options opened at a point gives the keyboard focus back to the
+// window that had it, so the next Esc opens them again: breeding and OBSERVE
+// over the background window (PLAY over the map: test_shell_esc_fire_step).
+TEST_F(ComputerStretchTest, AfterCancelTheFocusIsBackAndTheNextEscOpensTheOptionsAgain) {
+    ShipFileRecord unarmed = TestShipRecord(60, 40);
+    for (uint8_t& m : unarmed.BeamMountType) m = 0;
+    for (uint8_t& m : unarmed.TorpMountType) m = 0;
+    WriteShipFile(data.path(), "Heavy", unarmed);
+    for (const uint8_t mode : {uint8_t{2}, uint8_t{1}}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        g.byGameMode = mode;
+        ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+        g.optStandardPauseMSec = 40;
+        background.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::focusWindow(), background.windowHandle());
+        int opened = 0;
+        QWindow* focusAfterCancel = nullptr;
+        std::function<void()> answer = [&] {
+            whenShown<OptionsScreen>([&](OptionsScreen& o) {
+                if (++opened == 1) {
+                    QTest::mouseClick(o.Command1, Qt::LeftButton);  // CANCEL
+                    QTimer::singleShot(30, [&] {
+                        focusAfterCancel = QGuiApplication::focusWindow();
+                        press(Qt::Key_Escape);
+                    });
+                    answer();
+                    return;
+                }
+                dialogs.confirmAnswers = {true};
+                QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
+                g.byGameMode = 1;
+                g.bGameOver = true;
+            }, 20000);
+        };
+        answer();
+        QTimer::singleShot(50, [] { press(Qt::Key_Escape); });
+        QElapsedTimer clock;
+        clock.start();
+        while (opened < 2 && !g.bGameOver && clock.elapsed() < 15000) modGameSequence::subPlayTurn(g);
+        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(focusAfterCancel, background.windowHandle());
+        g.bGameOver = false;
+    }
+    EXPECT_EQ(process.ends, 2);
 }
 
 }  // namespace

@@ -220,3 +220,94 @@ TEST(ComputerOpponent, TheOptionsCanBeReachedAtLeastOnceASecondWhileTheComputerA
                     pacer.total);
     }
 }
+
+namespace {
+// Notes the torpedo frames shown, so that the pacer can tell a flight's steps.
+struct FlightMap : IMapDisplay {
+    bool torpedoShown = false;
+    void TorpedoFrame(float, float, int) override { torpedoShown = true; }
+};
+
+// The pacing between two points, and the pacing of the longest torpedo flight.
+struct FlightGapPacer : GapPacer {
+    FlightMap* map = nullptr;
+    int flight = 0, longestFlight = 0;
+    void Wait(int ms) override {
+        if (map->torpedoShown) {
+            flight += ms;
+            map->torpedoShown = false;
+        } else {
+            endFlight();
+        }
+        GapPacer::Wait(ms);
+    }
+    bool LeaveRequested() override {
+        endFlight();
+        return GapPacer::LeaveRequested();
+    }
+    void endFlight() {
+        longestFlight = std::max(longestFlight, flight);
+        flight = 0;
+    }
+};
+
+// PLAY with every ship the computer's.
+struct AllComputer : IScreens {
+    Game* g = nullptr;
+    void ControllerScreen() override {
+        for (int i = 0; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
+    }
+};
+}  // namespace
+
+// On the shipped scenarios at 1024 x 768, where one torpedo crosses much of the
+// screen, the longest stretch of pacing without a point where the player can
+// reach the options is one torpedo flight plus the standard pause (its hit's
+// shake is shorter than the pause).
+TEST(ComputerOpponent, OnTheShippedScenariosNoStretchWithoutAPointOutlastsTheLongestFlightAndAPause) {
+    const fs::path root = programFolder();
+    if (!fs::is_directory(root / "Scenarios") || !fs::exists(root / "Strategies" / "default.str"))
+        GTEST_SKIP() << "no generated data beside " << root;
+    ComputerOpponent ai;
+    int longestGap = 0, longestFlight = 0, battles = 0;
+    for (const auto& e : fs::directory_iterator(root / "Scenarios")) {
+        if (e.path().extension() != ".scn") continue;
+        for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+            SCOPED_TRACE(::testing::Message() << e.path().filename() << ", mode " << int(mode));
+            FlightMap map;
+            FlightGapPacer pacer;
+            pacer.map = &map;
+            AllComputer screens;
+            int pause = 0;
+            headless::BattleSpec spec;
+            spec.dataFolder = root;
+            spec.scenarioFile = e.path().filename().string();
+            spec.seed = 11;
+            spec.maxTurns = 60;
+            spec.opponent = &ai;
+            spec.adjust = [&](Game& g) {
+                g.byGameMode = mode;
+                g.iScreenWidthPx = 1024;
+                g.iScreenHeightPx = 768;
+                g.svc.pacer = &pacer;
+                g.svc.map = &map;
+                screens.g = &g;
+                g.svc.screens = &screens;
+                pause = g.optStandardPauseMSec;
+            };
+            const auto result = headless::RunBattle(spec);
+            ASSERT_TRUE(result.setUp);
+            ++battles;
+            pacer.endFlight();
+            EXPECT_EQ(pause, 1000);  // the default options
+            EXPECT_LE(pacer.longest, pacer.longestFlight + pause)
+                << "longest torpedo flight " << pacer.longestFlight << " ms, " << pacer.total << " ms asked for in "
+                << result.turns << " turns";
+            longestGap = std::max(longestGap, pacer.longest);
+            longestFlight = std::max(longestFlight, pacer.longestFlight);
+        }
+    }
+    EXPECT_GT(battles, 0);
+    std::printf("shipped scenarios at 1024 x 768: longest torpedo flight %d ms, longest stretch without a point %d ms\n",
+                longestFlight, longestGap);
+}

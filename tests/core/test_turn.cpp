@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
+#include "rules/fire.h"
 #include "shell/turn.h"
 #include "support/battle_support.h"
 #include "support/test_support.h"
@@ -328,7 +331,116 @@ TEST_F(TurnFixture, PlayAndBreedingOfferTheOptionsAtTheSamePoints) {
         g.byGameMode = mode;
         screens.calls.clear();
         modGameSequence::subPlayTurn(g);
-        EXPECT_EQ(pacer.asks, 5 * (2 + 1));
+        // As in OBSERVE, and before each of the player's screens: the BEGIN
+        // TURN card, then the helm and the fire announcement in each phase.
+        EXPECT_EQ(pacer.asks, 5 * (2 + 1) + 1 + 5 * 2);
         EXPECT_EQ(std::count(screens.calls.begin(), screens.calls.end(), "Options"), 1);
+    }
+}
+
+namespace {
+// A request for the options that arrives when the test says; taken at the next point.
+struct RequestPacer : IPacer {
+    bool pending = false;
+    std::function<void()> onWait;
+    void Wait(int) override {
+        if (onWait) onWait();
+    }
+    bool LeaveRequested() override { return std::exchange(pending, false); }
+};
+
+// Records the fire-result box and the no-humans box with the other screens.
+struct ScreensWithBoxes : TurnScreens {
+    void FireOutput(const FireOutputLabels&) override { shown("FireOutput"); }
+    NoHumansChoice NoHumansLeft() override {
+        shown("NoHumansLeft");
+        return NoHumansChoice::Observe;
+    }
+};
+}  // namespace
+
+// A request made while the computer acts, after the last point of its stretch,
+// opens the options before the player's screen that ends the stretch.
+TEST_F(TurnFixture, ARequestWhileTheComputerActsOpensTheOptionsBeforeThePlayersNextScreen) {
+    struct Case {
+        const char* name;
+        const char* screen;
+        std::function<void(TurnFixture&, RequestPacer&)> play;
+    };
+    const Case cases[] = {
+        {"a shot's animation, then its result box", "FireOutput",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.add(0, 0).human();
+             f.add(1, 1).torp(15, 1, 2, 8);
+             f.g.Ships[1].LetCurTorpPwr(0, 2);
+             f.g.Ships[1].LetTorpToFire(0, true);
+             pacer.onWait = [&] { pacer.pending = true; };
+             modMainModule::subResolveFire(f.g, 1, 0);
+         }},
+        {"a fire step where nobody fired, then the repair screen", "Repair",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.add(0, 0).human().ship().byStatus_Sensors = 2;
+             f.add(1, 1);
+             f.ai.onFire = [&](Game&, uint8_t) {
+                 pacer.pending = true;
+                 return 0;
+             };
+             modGameSequence::subFirePhase(f.g);
+             modGameSequence::subRepairPhase(f.g);
+         }},
+        {"the computer's announcement, then the player's", "HumanAnnounceFire",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.add(0, 0).ship().TacticalAdvantage = 1;
+             f.add(1, 1).human().ship().TacticalAdvantage = 2;
+             f.ai.onFire = [&](Game&, uint8_t) {
+                 pacer.pending = true;
+                 return 0;
+             };
+             modGameSequence::subFirePhase(f.g);
+         }},
+        {"an explosion, then the no-humans box", "NoHumansLeft",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.g.byNumSides = 3;
+             f.add(0, 0).human().ship().Status = 2;
+             f.g.Ships[0].CurHull = 0;
+             f.add(1, 1);
+             f.add(2, 2);
+             pacer.onWait = [&] { pacer.pending = true; };
+             modGameSequence::subEndOfPhaseBookkeeping(f.g);
+         }},
+        {"the computer's power allocation, then the BEGIN TURN card", "BeginTurnCard",
+         [](TurnFixture& f, RequestPacer& pacer) {
+             f.add(0, 0);
+             f.add(1, 1).human();
+             f.ai.onAllocate = [&](Game&, uint8_t) { pacer.pending = true; };
+             modGameSequence::subPlayTurn(f.g);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Fresh : TurnFixture {
+            void TestBody() override {}
+        } f;
+        ScreensWithBoxes screens;
+        RequestPacer pacer;
+        f.g.svc.screens = &screens;
+        f.g.svc.pacer = &pacer;
+        f.g.byGameMode = 0;
+        f.g.optStandardPauseMSec = 1000;
+        f.g.optShowWeaponAnimations = true;
+        f.g.optShowWeaponFireOutputDialog = true;
+        int opened = 0;
+        bool waitingAtScreen = false, screenShown = false;
+        screens.onShow = [&](const std::string& n) {
+            if (n == "Options") ++opened;
+            if (n == c.screen && !screenShown) {
+                screenShown = true;
+                waitingAtScreen = pacer.pending;
+            }
+        };
+        c.play(f, pacer);
+        ASSERT_TRUE(screenShown) << c.screen << " never opened";
+        EXPECT_FALSE(waitingAtScreen) << "a request for the options was still waiting when " << c.screen << " opened";
+        EXPECT_GE(opened, 1);
     }
 }

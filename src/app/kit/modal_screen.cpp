@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRadialGradient>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/kit/window_hints.h"
@@ -18,6 +19,13 @@ namespace {
 QList<ModalScreen*>& runningScreens() {
     static QList<ModalScreen*> list;
     return list;
+}
+
+// The window a screen that closed last gave the focus back to; the window
+// system may not have answered yet when the next screen opens.
+QPointer<QWindow>& focusGivenBack() {
+    static QPointer<QWindow> w;
+    return w;
 }
 }  // namespace
 
@@ -42,6 +50,8 @@ int ModalScreen::exec() {
     finished_ = false;
     result_ = 0;
     setWindowModality(Qt::ApplicationModal);
+    QPointer<QWindow> hadFocus = QGuiApplication::focusWindow();
+    if (!hadFocus) hadFocus = focusGivenBack();
     QEventLoop loop;
     loop_ = &loop;
     runningScreens().append(this);
@@ -54,6 +64,14 @@ int ModalScreen::exec() {
     runningScreens().removeAll(this);
     loop_ = nullptr;
     hide();
+    // The window that had the keyboard focus gets it back, so that the next
+    // key (Esc while the computer acts) finds a window of the program.
+    if (hadFocus && hadFocus->isVisible() && hadFocus != windowHandle()) {
+        hadFocus->requestActivate();
+        focusGivenBack() = hadFocus;
+        // Takes the window system's answer now where it comes at once; input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return result_;
 }
 

@@ -86,10 +86,14 @@ protected:
 int QtPacer::depth_ = 0;
 bool QtPacer::leaveRequested_ = false;
 
-bool QtPacer::LeaveRequested() {
+bool QtPacer::LeaveRequested() { return takeRequest(false); }
+
+bool QtPacer::LeaveRequestedBeforeScreen() { return takeRequest(true); }
+
+bool QtPacer::takeRequest(bool lookNow) {
     using clock = std::chrono::steady_clock;
     if (QCoreApplication::instance() && depth_ == 0 && !leaveRequested_ &&
-        (!hasLastLook_ || clock::now() - lastLook_ >= kLookGap)) {
+        (lookNow || !hasLastLook_ || clock::now() - lastLook_ >= kLookGap)) {
         LeaveWatch watch;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (watch.escape) leaveRequested_ = true;

@@ -24,6 +24,8 @@ public:
     // acts). Then takes the request. Asked many times a second (breeding runs
     // without waits), it looks at the input at most every kLookGap.
     bool LeaveRequested() override;
+    // The same, looking at the input whatever the time since the last look.
+    bool LeaveRequestedBeforeScreen() override;
     // A close request on the game's windows during a battle.
     static void requestLeave() { leaveRequested_ = true; }
     // A close request from the window system on a game window: during a
@@ -39,6 +41,8 @@ public:
     static constexpr std::chrono::milliseconds kLookGap{10};
 
 private:
+    bool takeRequest(bool lookNow);
+
     static int depth_;
     static bool leaveRequested_;
     std::chrono::steady_clock::time_point lastEnd_{};

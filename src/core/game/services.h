@@ -120,6 +120,10 @@ public:
     // Asked between two of the computer's moves or shots, in every mode, where
     // no screen of the player is open.
     virtual bool LeaveRequested() { return false; }
+    // The same, right before a screen of the player's opens: the input is
+    // looked at however little time has passed since the last look, so that a
+    // request made just before cannot reach the new screen's windows and be lost.
+    virtual bool LeaveRequestedBeforeScreen() { return LeaveRequested(); }
 };
 
 // The per-user settings store (application, section, key -> text).

@@ -1,5 +1,6 @@
 #include "rules/animations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/numeric.h"
@@ -28,6 +29,27 @@ Path makePath(float BeginX, float BeginY, float EndX, float EndY, int16_t speed)
 }
 
 float whole(float v) { return static_cast<float>(num::roundHalfEven(v)); }
+
+// Whether the line from (x0, y0) to (x1, y1) touches the window (a pixel of
+// slack for the rounding of its ends): clipped to the window, something is left.
+bool lineOnScreen(const Game& g, float x0, float y0, float x1, float y1) {
+    const float left = -1, top = -1, right = g.iScreenWidthPx + 1.0f, bottom = g.iScreenHeightPx + 1.0f;
+    float t0 = 0, t1 = 1;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float p[4] = {-dx, dx, -dy, dy};
+    const float q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;  // parallel to this edge and beyond it
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -76,7 +98,9 @@ void subDrawBeam(Game& g, float BeginX, float BeginY, float EndX, float EndY, in
             headY = EndY;
         }
         g.map().BeamFrame(tailX, tailY, headX, headY, lColor);
-        g.pacer().Wait(kBeamFrameMs);
+        // A frame that shows nothing of the beam (it runs beyond the window's
+        // edge) is not waited for.
+        if (lineOnScreen(g, tailX, tailY, headX, headY)) g.pacer().Wait(kBeamFrameMs);
     }
 }
 

@@ -22,7 +22,8 @@ constexpr int kBeamFrameMs = kDisplayRefreshMs;
 constexpr int kSlideFrameMs = kDisplayRefreshMs;
 
 // Beam from (BeginX, BeginY) to (EndX, EndY) in lColor (&H00BBGGRR), iSpeed
-// pixels a step, kBeamFrameMs a step. Does nothing in breeding mode or with
+// pixels a step, kBeamFrameMs a step (none for a step drawn wholly beyond the
+// window's edge, which shows nothing). Does nothing in breeding mode or with
 // weapon animations off; otherwise plays the beam sound of byFiringShip first.
 // The drawn line trails the head by at most six steps once more than 50 pixels
 // have been covered.

@@ -85,7 +85,10 @@ void subResolveFire(Game& g, uint8_t firer, uint8_t target) {
 
         f.LetCurTorpPwr(tube, 0);
         g.bTorpFired[firer][i] = true;
-        if (showBox) g.screens().FireOutput(box);
+        if (showBox) {
+            modPauses::subOfferLeaveBeforeScreen(g);
+            g.screens().FireOutput(box);
+        }
         modPauses::subOfferLeave(g);
     }
 
@@ -120,7 +123,10 @@ void subResolveFire(Game& g, uint8_t firer, uint8_t target) {
 
         f.LetCurBeamPwr(b, 0);
         g.bBeamFired[firer][i] = true;
-        if (showBox) g.screens().FireOutput(box);
+        if (showBox) {
+            modPauses::subOfferLeaveBeforeScreen(g);
+            g.screens().FireOutput(box);
+        }
         if (!breeding) redrawWithFirerOnTop(g, firer);
         modPauses::subOfferLeave(g);
     }
@@ -130,6 +136,7 @@ bool fnHumanAnnounceFire(Game& g, uint8_t ship) {
     g.byFiringShip = ship;
     g.Ships.at(ship).CenterMapOnThisShip();
     g.map().CustomRefresh();
+    modPauses::subOfferLeaveBeforeScreen(g);
     g.screens().HumanAnnounceFire();
     return false;
 }

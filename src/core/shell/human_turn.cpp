@@ -10,6 +10,7 @@ namespace modMainModule {
 void subHumanPowerAllocation(Game& g, uint8_t s) {
     if (s >= g.Ships.size()) return;
     auto& ship = g.Ships[s];
+    modPauses::subOfferLeaveBeforeScreen(g);
     g.byAllocShip = s;
     g.screens().BeginTurnCard();
     subPlayButtonSound(g, g.byAllocShip);
@@ -30,6 +31,7 @@ void subHumanMovement(Game& g, int16_t s) {
     if (s < 0 || s >= static_cast<int16_t>(g.Ships.size())) return;
     if (g.bHasMoved[s]) return;
     g.byMovingShip = static_cast<uint8_t>(s);
+    modPauses::subOfferLeaveBeforeScreen(g);
     g.screens().MovementInterface();
     g.map().CustomRefresh();
     modPauses::subStandardPause(g);

@@ -10,10 +10,19 @@ void subStandardPause(Game& g) {
     g.pacer().Wait(g.optStandardPauseMSec);
 }
 
-void subOfferLeave(Game& g) {
-    if (!g.pacer().LeaveRequested()) return;
+namespace {
+void openOptions(Game& g) {
     g.screens().Options();
     if (g.byGameMode != 2) g.map().CustomRefresh();
+}
+}  // namespace
+
+void subOfferLeave(Game& g) {
+    if (g.pacer().LeaveRequested()) openOptions(g);
+}
+
+void subOfferLeaveBeforeScreen(Game& g) {
+    if (g.pacer().LeaveRequestedBeforeScreen()) openOptions(g);
 }
 
 }  // namespace modPauses

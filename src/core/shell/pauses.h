@@ -17,4 +17,10 @@ void subStandardPause(Game& g);
 // OBSERVE and breeding.
 void subOfferLeave(Game& g);
 
+// The point right before a screen of the player's opens, which may follow
+// what the computer did (a fire result, the repair screen, the no-humans box,
+// the BEGIN TURN card, the helm, the fire announcement): a request made before
+// it opens the options first.
+void subOfferLeaveBeforeScreen(Game& g);
+
 }  // namespace modPauses

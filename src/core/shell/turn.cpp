@@ -218,6 +218,7 @@ void subRepairPhase(Game& g) {
         auto& s = g.Ships[i];
         if (s.Status != 0 || !s.fnNeedsRepair()) continue;
         if (s.Controller == 1) {
+            modPauses::subOfferLeaveBeforeScreen(g);
             g.byRepairShip = static_cast<uint8_t>(i);
             g.map().HideMap();
             g.screens().Repair();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "shell/pauses.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void eliminate(Game& g, int side) {
 // Every human ship is gone: observe the rest of the battle, or end it. The
 // box itself shows the options for OBSERVE before it closes.
 void offerNoHumansLeft(Game& g) {
+    modPauses::subOfferLeaveBeforeScreen(g);
     switch (g.screens().NoHumansLeft()) {
     case NoHumansChoice::Observe:
         g.byGameMode = 1;
