@@ -30,7 +30,7 @@ void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 // family the screens name, bold and not.
 void drawLigatureLetters() {
     QStringList texts = {"Captain Rating: 54     Crew Efficiency: 29", "Science Officer", "Shift", "Deflector"};
-    for (const QString first : {QStringLiteral("f"), QStringLiteral("ff")})
+    for (const QString& first : {QStringLiteral("f"), QStringLiteral("ff")})
         for (char c = 'a'; c <= 'z'; ++c) texts << first + QChar(c);
     for (const char* named : {fonts::kTitle, fonts::kText, fonts::kSansSerif, "Abadi MT Condensed Light",
                               "Lucida Console", "Protege", "Vanguard BdEx BT", "Arial Narrow"})
