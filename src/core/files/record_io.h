@@ -108,31 +108,44 @@ template <class Rec> std::vector<uint8_t> toBytes(const Rec& rec, std::string* e
     return image;
 }
 
-// The size of a record that holds no text (every record of its type has it);
-// 0 for a record with texts, whose size depends on them.
-class RecordFixedSize {
+// Measures a record: its fields' bytes with every string at `textBytes`
+// (its count included), and whether it holds any text.
+class RecordMeasure {
 public:
+    explicit RecordMeasure(size_t textBytes) : textBytes_(textBytes) {}
     void u8(const uint8_t&) { n_ += 1; }
     void i16(const int16_t&) { n_ += 2; }
     void i32(const int32_t&) { n_ += 4; }
     void f32(const float&) { n_ += 4; }
     void boolean(const bool&) { n_ += 2; }
     void colour(const int32_t&) { n_ += 4; }
-    void str(const std::string&) { text_ = true; }
+    void str(const std::string&) {
+        n_ += textBytes_;
+        text_ = true;
+    }
     template <class T, size_t N> void u8arr(const T (&)[N]) { n_ += N; }
-    size_t bytes() const { return text_ ? 0 : n_; }
+    size_t bytes() const { return n_; }
+    bool holdsText() const { return text_; }
 
 private:
+    size_t textBytes_;
     size_t n_ = 0;
     bool text_ = false;
 };
 
+template <class Rec> RecordMeasure measureRecord(size_t textBytes) {
+    RecordMeasure v(textBytes);
+    const Rec rec{};
+    describe(v, rec);
+    return v;
+}
+
+// The size of a record that holds no text (every record of its type has it);
+// 0 for a record with texts, whose size depends on them.
 template <class Rec> size_t fixedRecordSize() {
     static const size_t size = [] {
-        RecordFixedSize v;
-        const Rec rec{};
-        describe(v, rec);
-        return v.bytes();
+        const RecordMeasure m = measureRecord<Rec>(0);
+        return m.holdsText() ? 0 : m.bytes();
     }();
     return size;
 }
@@ -188,30 +201,9 @@ template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
 // before its record does (with the record's size where that is fixed).
 std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
 
-// Counts the most bytes a record can take: every string at its longest.
-class RecordSizeLimit {
-public:
-    void u8(const uint8_t&) { n_ += 1; }
-    void i16(const int16_t&) { n_ += 2; }
-    void i32(const int32_t&) { n_ += 4; }
-    void f32(const float&) { n_ += 4; }
-    void boolean(const bool&) { n_ += 2; }
-    void colour(const int32_t&) { n_ += 4; }
-    void str(const std::string&) { n_ += 2 + 65535; }
-    template <class T, size_t N> void u8arr(const T (&)[N]) { n_ += N; }
-    size_t bytes() const { return n_; }
-
-private:
-    size_t n_ = 0;
-};
-
+// The most bytes a record can take: every string at its longest.
 template <class Rec> size_t maxRecordSize() {
-    static const size_t limit = [] {
-        RecordSizeLimit v;
-        const Rec rec{};
-        describe(v, rec);
-        return v.bytes();
-    }();
+    static const size_t limit = measureRecord<Rec>(2 + 65535).bytes();
     return limit;
 }
 
