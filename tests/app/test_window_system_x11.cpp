@@ -516,12 +516,7 @@ struct WithdrawingProcess : IProcess {
 struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
     WindowSystemX11TransitionsTest() {
         QtPacer::clearLeaveRequest();
-        for (const char* name : {"Alpha", "Beta", "PlaceholderForMissing"}) WriteShipFile(data.path(), name);
-        auto rec = EmptyScenario();
-        rec.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First");
-        rec.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Second");
-        WriteScenario(data.path(), "duel.scn", rec);
-        g.sScenarioFileName = "duel.scn";
+        g.sScenarioFileName = WriteDuel(data.path());
         settings.SaveSetting("KORVAN", "Options", "optStandardPauseMSec", "1");
         modOptions::subLoadOptions(g);
         g.optEnableSkillPhase = false;

@@ -203,14 +203,20 @@ TEST(AiSearchEquality, CrowdedThreeMoveRepliesAgainstTwoAndThreeOwnMoves) {
     }
 }
 
+// The processors of an affinity set, in order.
+static std::vector<int> cpusIn(const cpu_set_t& set) {
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    return cpus;
+}
+
 // The processors this thread may run on bound the search's threads (at most 8).
 TEST(AiSearchThreads, FollowTheAffinity) {
     cpu_set_t all;
     CPU_ZERO(&all);
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> cpus;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    const std::vector<int> cpus = cpusIn(all);
     // Each count runs on a thread of its own, so the test's own affinity stays.
     const auto threadsWith = [&](size_t n) {
         unsigned got = 0;
@@ -241,9 +247,7 @@ TEST(AiSearchThreads, TheSearchStartsNoMoreThanTheAllowedProcessors) {
     cpu_set_t all;
     CPU_ZERO(&all);
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> cpus;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    const std::vector<int> cpus = cpusIn(all);
     struct RestoreAffinity {
         cpu_set_t all;
         ~RestoreAffinity() { sched_setaffinity(0, sizeof all, &all); }

@@ -163,11 +163,13 @@ struct GapPacer : IPacer {
     }
 };
 
-// PLAY: the ships after the first are the computer's.
-struct ComputerAfterTheFirst : IScreens {
+// PLAY: the ships from slot `from` on are the computer's.
+struct ComputerFrom : IScreens {
+    explicit ComputerFrom(int first) : from(first) {}
+    int from;
     Game* g = nullptr;
     void ControllerScreen() override {
-        for (int i = 1; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
+        for (int i = from; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
     }
 };
 }  // namespace
@@ -198,7 +200,7 @@ TEST(ComputerOpponent, TheOptionsCanBeReachedAtLeastOnceASecondWhileTheComputerA
         SCOPED_TRACE(::testing::Message() << "mode " << int(mode));
         GapPacer pacer;
         headless::BattleSpec spec = ComputerBattle(data, "Salvo.scn", 7, 6, ai);
-        ComputerAfterTheFirst screens;
+        ComputerFrom screens(1);  // the first ship is the player's
         spec.adjust = [&](Game& g) {
             g.byGameMode = mode;
             g.svc.pacer = &pacer;
@@ -251,13 +253,6 @@ struct FlightGapPacer : GapPacer {
     }
 };
 
-// PLAY with every ship the computer's.
-struct AllComputer : IScreens {
-    Game* g = nullptr;
-    void ControllerScreen() override {
-        for (int i = 0; i < g->byNumShips; ++i) g->Ships[i].Controller = 0;
-    }
-};
 }  // namespace
 
 // On the shipped scenarios at 1024 x 768, where one torpedo crosses much of the
@@ -277,7 +272,7 @@ TEST(ComputerOpponent, OnTheShippedScenariosNoStretchWithoutAPointOutlastsTheLon
             FlightMap map;
             FlightGapPacer pacer;
             pacer.map = &map;
-            AllComputer screens;
+            ComputerFrom screens(0);  // every ship the computer's
             int pause = 0;
             headless::BattleSpec spec;
             spec.dataFolder = root;

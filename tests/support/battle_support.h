@@ -68,6 +68,17 @@ inline void WriteScenario(const std::filesystem::path& root, const std::string& 
     recio::writeRecordFile(root / "Scenarios" / file, rec);
 }
 
+// Two ships, Alpha (side 1) and Beta (side 2), in "duel.scn", with the
+// placeholder ship beside them. Returns the scenario's file name.
+inline std::string WriteDuel(const std::filesystem::path& root) {
+    for (const char* name : {"Alpha", "Beta", "PlaceholderForMissing"}) WriteShipFile(root, name);
+    auto rec = EmptyScenario();
+    rec.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First");
+    rec.ShipSlots[1] = ShipSlot("Beta", 2, 20, 30, 6, "Second");
+    WriteScenario(root, "duel.scn", rec);
+    return "duel.scn";
+}
+
 // Screens that record the order of what was shown and can act while "open".
 struct TurnScreens : IScreens {
     std::vector<std::string> calls;
