@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -332,26 +333,26 @@ private:
         std::free(r);
         return a;
     }
-    bool readSkip(xcb_window_t w) {
-        bool found = false;
+    // A property's 32-bit values (none when the window lacks it).
+    std::vector<uint32_t> values(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t most) {
+        std::vector<uint32_t> out;
         if (xcb_get_property_reply_t* r =
-                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state_, XCB_ATOM_ATOM, 0, 64), nullptr)) {
-            const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-            const int n = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
-            for (int i = 0; i < n; ++i) found = found || v[i] == skip_;
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, type, 0, most), nullptr)) {
+            if (r->format == 32) {
+                const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+                out.assign(v, v + xcb_get_property_value_length(r) / 4);
+            }
             std::free(r);
         }
-        return found;
+        return out;
+    }
+    bool readSkip(xcb_window_t w) {
+        const auto states = values(w, state_, XCB_ATOM_ATOM, 64);
+        return std::find(states.begin(), states.end(), skip_) != states.end();
     }
     bool readOurs(xcb_window_t w) {
-        bool ours = false;
-        if (xcb_get_property_reply_t* r =
-                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, pid_, XCB_ATOM_CARDINAL, 0, 1), nullptr)) {
-            if (r->format == 32 && xcb_get_property_value_length(r) == 4)
-                ours = *static_cast<const uint32_t*>(xcb_get_property_value(r)) == static_cast<uint32_t>(getpid());
-            std::free(r);
-        }
-        return ours;
+        const auto pid = values(w, pid_, XCB_ATOM_CARDINAL, 1);
+        return pid.size() == 1 && pid[0] == static_cast<uint32_t>(getpid());
     }
     void track(xcb_window_t w) {
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
