@@ -277,11 +277,7 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)) {
-            const xcb_window_t* kids = xcb_query_tree_children(tree);
-            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) track(kids[i]);
-            std::free(tree);
-        }
+        trackBelow(root_);
         xcb_flush(c_);
         thread_ = std::thread([this] { run(); });
     }
@@ -353,6 +349,19 @@ private:
     bool readOurs(xcb_window_t w) {
         const auto pid = values(w, pid_, XCB_ATOM_CARDINAL, 1);
         return pid.size() == 1 && pid[0] == static_cast<uint32_t>(getpid());
+    }
+    // Every window below `parent`: the program's windows that exist already
+    // may sit in a window manager's frame, or be on their way out of one.
+    void trackBelow(xcb_window_t parent) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr);
+        if (!tree) return;
+        const xcb_window_t* kids = xcb_query_tree_children(tree);
+        const std::vector<xcb_window_t> below(kids, kids + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        for (const xcb_window_t w : below) {
+            track(w);
+            trackBelow(w);
+        }
     }
     void track(xcb_window_t w) {
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
