@@ -310,6 +310,13 @@ public:
         if (inGap_) out.push_back({-1, gapHow_ + " (still so when the watch ended)"});
         return out;
     }
+    // Whether a named window of the program is on the screen now.
+    bool mapped(const std::string& n) {
+        std::lock_guard<std::mutex> lock(m_);
+        for (const auto& [w, x] : wins_)
+            if (x.ours && x.mapped && label(w) == n) return true;
+        return false;
+    }
     // How often a named window was seen leaving the screen.
     int withdrawals(const std::string& n) {
         std::lock_guard<std::mutex> lock(m_);
@@ -551,6 +558,18 @@ struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
         t.start();
         while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // Lets the window manager settle until the watch has seen the named
+    // windows on the screen.
+    static void settleUntilMapped(TaskBarWatch& watch, std::initializer_list<const char*> names) {
+        QElapsedTimer t;
+        t.start();
+        auto all = [&] {
+            return std::all_of(names.begin(), names.end(), [&](const char* n) { return watch.mapped(n); });
+        };
+        while (!all() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(all()) << "the window manager never showed every window";
+        settle(200);
+    }
     void expectNoGap(TaskBarWatch& watch) {
         for (const auto& gap : watch.gaps())
             ADD_FAILURE() << "for " << gap.ms << " ms no shown window of the program had a task-bar entry, "
@@ -574,7 +593,7 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramThroughTurnStart
     WindowNamer namer(watch);
     ending.watch = &watch;
     background.showFullScreen();
-    settle();
+    settleUntilMapped(watch, {"BackgroundWindow"});
     g.byGameMode = 1;
     ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
     modGameSequence::subPlayTurn(g);
@@ -608,7 +627,7 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramWhicheverOrderIt
         mapWindow.showFullScreen();
         OptionsScreen options(env);
         options.show();
-        settle();
+        settleUntilMapped(watch, {"BackgroundWindow", "MapWindow", "OptionsScreen"});
         QWidget* order[] = {&options, &mapWindow};
         if (!optionsFirst) std::swap(order[0], order[1]);
         for (QWidget* w : order) w->close();
