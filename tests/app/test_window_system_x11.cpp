@@ -287,10 +287,16 @@ public:
     }
     bool ok() const { return thread_.joinable() || stopped_; }
 
-    // Names a window of the program in the report.
+    // Names a window of the program in the report, and follows it from now on
+    // if the watch has not met it yet (a window manager may have held it in a
+    // frame while the watch looked).
     void name(uint32_t window, const std::string& n) {
         std::lock_guard<std::mutex> lock(m_);
         names_[window] = n;
+        if (!wins_.count(window)) {
+            track(window);
+            xcb_flush(c_);
+        }
     }
 
     // Ends the watch once the server has reported everything the program's
