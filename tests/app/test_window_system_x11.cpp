@@ -654,6 +654,7 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramFromTheMapToTheP
     WindowNamer namer(watch);
     ending.watch = &watch;
     background.showFullScreen();
+    settleUntilMapped(watch, {"BackgroundWindow"});
     g.byGameMode = 1;
     ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
     modGameSequence::subPlayTurn(g);  // the computer plays the first turn; the map is up
