@@ -576,6 +576,15 @@ struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
         EXPECT_TRUE(all()) << "the window manager never showed every window";
         settle(200);
     }
+    // The end reports to the watch; the background is on the screen and an
+    // OBSERVE game of the duel is set up.
+    void observeUnder(TaskBarWatch& watch) {
+        ending.watch = &watch;
+        background.showFullScreen();
+        settleUntilMapped(watch, {"BackgroundWindow"});
+        g.byGameMode = 1;
+        ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+    }
     void expectNoGap(TaskBarWatch& watch) {
         for (const auto& gap : watch.gaps())
             ADD_FAILURE() << "for " << gap.ms << " ms no shown window of the program had a task-bar entry, "
@@ -597,11 +606,8 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramThroughTurnStart
     TaskBarWatch watch;
     ASSERT_TRUE(watch.ok()) << "no X connection for the watch";
     WindowNamer namer(watch);
-    ending.watch = &watch;
-    background.showFullScreen();
-    settleUntilMapped(watch, {"BackgroundWindow"});
-    g.byGameMode = 1;
-    ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+    observeUnder(watch);
+    if (HasFatalFailure()) return;
     modGameSequence::subPlayTurn(g);
     modGameSequence::subPlayTurn(g);
     // Turn 3: the options at the next point, then EXIT GAME.
@@ -652,11 +658,8 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramFromTheMapToTheP
     TaskBarWatch watch;
     ASSERT_TRUE(watch.ok()) << "no X connection for the watch";
     WindowNamer namer(watch);
-    ending.watch = &watch;
-    background.showFullScreen();
-    settleUntilMapped(watch, {"BackgroundWindow"});
-    g.byGameMode = 1;
-    ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
+    observeUnder(watch);
+    if (HasFatalFailure()) return;
     modGameSequence::subPlayTurn(g);  // the computer plays the first turn; the map is up
     g.byGameMode = 0;
     g.Ships[0].Controller = 1;

@@ -119,6 +119,17 @@ TEST(ComputerOpponent, ShippedDefaultStrategyFitsEveryShippedClass) {
     EXPECT_GT(classes, 0);
 }
 
+// A battle of a shipped scenario, seed 11, at most 60 turns.
+static headless::BattleSpec shippedBattle(const fs::path& scenario, ComputerOpponent& ai) {
+    headless::BattleSpec spec;
+    spec.dataFolder = scenario.parent_path().parent_path();
+    spec.scenarioFile = scenario.filename().string();
+    spec.seed = 11;
+    spec.maxTurns = 60;
+    spec.opponent = &ai;
+    return spec;
+}
+
 TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
     const fs::path root = programFolder();
     if (!fs::is_directory(root / "Scenarios") || !fs::exists(root / "Strategies" / "default.str"))
@@ -128,12 +139,7 @@ TEST(ComputerOpponent, ShippedScenariosAreFoughtToTheirEnd) {
     for (const auto& e : fs::directory_iterator(root / "Scenarios")) {
         if (e.path().extension() != ".scn") continue;
         ++scenarios;
-        headless::BattleSpec spec;
-        spec.dataFolder = root;
-        spec.scenarioFile = e.path().filename().string();
-        spec.seed = 11;
-        spec.maxTurns = 60;
-        spec.opponent = &ai;
+        headless::BattleSpec spec = shippedBattle(e.path(), ai);
         const auto result = headless::RunBattle(spec);
         SCOPED_TRACE(spec.scenarioFile);
         ASSERT_TRUE(result.setUp);
@@ -274,12 +280,7 @@ TEST(ComputerOpponent, OnTheShippedScenariosNoStretchWithoutAPointOutlastsTheLon
             pacer.map = &map;
             ComputerFrom screens(0);  // every ship the computer's
             int pause = 0;
-            headless::BattleSpec spec;
-            spec.dataFolder = root;
-            spec.scenarioFile = e.path().filename().string();
-            spec.seed = 11;
-            spec.maxTurns = 60;
-            spec.opponent = &ai;
+            headless::BattleSpec spec = shippedBattle(e.path(), ai);
             spec.adjust = [&](Game& g) {
                 g.byGameMode = mode;
                 g.iScreenWidthPx = 1024;
