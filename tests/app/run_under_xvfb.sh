@@ -14,10 +14,12 @@ fifo=$(mktemp -u)
 mkfifo "$fifo" || { echo "skipped: cannot make a pipe for Xvfb"; exit 77; }
 exec 3<>"$fifo"
 rm -f "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# What the monitor shows: Xvfb keeps it in a file the tests read.
+fbdir=$(mktemp -d) || { echo "skipped: cannot make a folder for the framebuffer"; exit 77; }
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$fbdir" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$fbdir"' EXIT
 number=""
 read -r -t 10 number <&3
 exec 3>&-
@@ -29,4 +31,4 @@ display=":$number"
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+KORVAN_XVFB_FRAMEBUFFER="$fbdir/Xvfb_screen0" DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"

@@ -124,6 +124,8 @@ public:
         timer_.start(ms);
     }
     ~ModalWatchdog() { EXPECT_FALSE(fired_) << "a modal screen was left open and had to be closed"; }
+    // Starts the limit anew at `ms` from now, for a test that plays long.
+    void restart(int ms) { timer_.start(ms); }
     ModalWatchdog(const ModalWatchdog&) = delete;
     ModalWatchdog& operator=(const ModalWatchdog&) = delete;
 

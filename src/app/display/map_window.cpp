@@ -11,6 +11,7 @@
 #include "app/display/paint_effects.h"
 #include "app/display/picture_store.h"
 #include "app/services/qt_pacer.h"
+#include "app/kit/modal_screen.h"
 #include "app/kit/mouse_wheel.h"
 #include "rules/animations.h"
 #include "game/game.h"
@@ -159,7 +160,16 @@ void MapWindow::ShowMap() {
     ensureLoaded();
     setGeometry(0, 0, g_.iScreenWidthPx, g_.iScreenHeightPx);
     renderToFront();
-    if (!isVisible()) showFullScreen();
+    if (!isVisible()) {
+        // Shown without asking for the focus: a screen of the player's that is
+        // up keeps it, and stays in front.
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        show();
+    }
+    ModalScreen::setKeyboardHome(this);
+    // With no screen of the player's up, the keyboard is the map's: Esc while
+    // the computer acts must find a window of the program.
+    if (ModalScreen::running().isEmpty() && !isActiveWindow()) activateWindow();
     present();
 }
 

@@ -27,6 +27,16 @@ QPointer<QWindow>& focusGivenBack() {
     static QPointer<QWindow> w;
     return w;
 }
+
+QPointer<QWidget>& keyboardHome() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// A shown window, other than `closing`, that may hold the keyboard focus.
+bool canTakeFocusBack(const QWindow* w, const QWindow* closing) {
+    return w && w != closing && w->isVisible() && !(w->flags() & Qt::WindowDoesNotAcceptFocus);
+}
 }  // namespace
 
 ModalScreen::ModalScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -44,6 +54,8 @@ ModalScreen::~ModalScreen() {
 }
 
 QList<ModalScreen*> ModalScreen::running() { return runningScreens(); }
+
+void ModalScreen::setKeyboardHome(QWidget* w) { keyboardHome() = w; }
 
 int ModalScreen::exec() {
     if (loop_) return result_;  // already waiting: a second wait would never end
@@ -64,11 +76,15 @@ int ModalScreen::exec() {
     runningScreens().removeAll(this);
     loop_ = nullptr;
     hide();
-    // The window that had the keyboard focus gets it back, so that the next
-    // key (Esc while the computer acts) finds a window of the program.
-    if (hadFocus && hadFocus->isVisible() && hadFocus != windowHandle()) {
-        hadFocus->requestActivate();
-        focusGivenBack() = hadFocus;
+    // The window that had the keyboard focus gets it back, or else the
+    // keyboard's home window, so that the next key (Esc while the computer
+    // acts) finds a window of the program.
+    QWindow* back = hadFocus;
+    if (!canTakeFocusBack(back, windowHandle()))
+        back = keyboardHome() ? keyboardHome()->windowHandle() : nullptr;
+    if (canTakeFocusBack(back, windowHandle())) {
+        back->requestActivate();
+        focusGivenBack() = back;
         // Takes the window system's answer now where it comes at once; input waits.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -48,6 +48,10 @@ public:
     // Screens inside exec(), innermost last.
     static QList<ModalScreen*> running();
 
+    // The window that takes the keyboard when a screen closes and the window
+    // that had it before can no longer hold it (hidden, or never focused).
+    static void setKeyboardHome(QWidget* w);
+
     // True when a close from outside (Alt+F4, the window manager's close, a
     // close() call) cannot end the running screen.
     bool endsOnlyThroughControls() const { return ownControlsOnly_; }

@@ -9,8 +9,13 @@
 #include "app/kit/widgets.h"
 
 BackgroundWindow::BackgroundWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // It never takes the keyboard and stays below the program's other windows:
+    // a window manager lifts a focused window that fills the screen over every
+    // window that does not hold the focus, the map included.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowStaysOnBottomHint) {
     setObjectName("BackgroundForm");
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle("Korvan");
     windowhints::keepOutOfTaskBar(this);
     QPalette pal = palette();
@@ -23,6 +28,11 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
                         Qt::AlignCenter);
     labLoading->adjustSize();
     labLoading->hide();
+}
+
+void BackgroundWindow::showFullScreen() {
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    show();
 }
 
 void BackgroundWindow::centreCaption(int screenWidthPx, int screenHeightPx) {

@@ -10,6 +10,10 @@ class BackgroundWindow : public QWidget {
 public:
     explicit BackgroundWindow(QWidget* parent = nullptr);
 
+    // Shows the window over the whole screen without asking for the focus,
+    // which it never takes.
+    void showFullScreen();
+
     // Places the caption in the middle of a screen of the given size.
     void centreCaption(int screenWidthPx, int screenHeightPx);
     void setLoadingVisible(bool visible);
