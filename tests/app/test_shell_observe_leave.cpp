@@ -324,6 +324,9 @@ TEST_F(ComputerStretchTest, AfterCancelTheFocusIsBackAndTheNextEscOpensTheOption
         g.byGameMode = mode;
         ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
         g.optStandardPauseMSec = 40;
+        // This game has no map window: the background holds the keyboard, as
+        // it does in breeding and as the map does in OBSERVE.
+        background.setTakesKeyboard(true);
         background.activateWindow();
         QCoreApplication::processEvents();
         ASSERT_EQ(QGuiApplication::focusWindow(), background.windowHandle());

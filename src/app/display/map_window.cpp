@@ -25,6 +25,7 @@ MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setFocusPolicy(Qt::NoFocus);
+    ModalScreen::setKeyboardHome(this);
     // The wheel over the map zooms for the helm that stands over it.
     modMouseWheel::shareWheelOver(this);
 }
@@ -166,7 +167,6 @@ void MapWindow::ShowMap() {
         setWindowState(windowState() | Qt::WindowFullScreen);
         show();
     }
-    ModalScreen::setKeyboardHome(this);
     // With no screen of the player's up, the keyboard is the map's: Esc while
     // the computer acts must find a window of the program.
     if (ModalScreen::running().isEmpty() && !isActiveWindow()) activateWindow();

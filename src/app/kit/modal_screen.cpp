@@ -76,12 +76,22 @@ int ModalScreen::exec() {
     runningScreens().removeAll(this);
     loop_ = nullptr;
     hide();
-    // The window that had the keyboard focus gets it back, or else the
-    // keyboard's home window, so that the next key (Esc while the computer
-    // acts) finds a window of the program.
+    // The window that had the keyboard focus gets it back, so that the next
+    // key (Esc while the computer acts) finds a window of the program. Where
+    // that was the map, a screen still up under this one takes it instead (the
+    // map is blocked while it runs); where it cannot hold the focus, the map does.
     QWindow* back = hadFocus;
-    if (!canTakeFocusBack(back, windowHandle()))
-        back = keyboardHome() ? keyboardHome()->windowHandle() : nullptr;
+    const bool home = keyboardHome() && back == keyboardHome()->windowHandle();
+    if (!canTakeFocusBack(back, windowHandle()) || home) {
+        QWindow* under = nullptr;
+        const auto screens = runningScreens();
+        for (auto it = screens.crbegin(); !under && it != screens.crend(); ++it)
+            if ((*it)->isVisible()) under = (*it)->windowHandle();
+        if (under)
+            back = under;
+        else if (!canTakeFocusBack(back, windowHandle()))
+            back = keyboardHome() ? keyboardHome()->windowHandle() : nullptr;
+    }
     if (canTakeFocusBack(back, windowHandle())) {
         back->requestActivate();
         focusGivenBack() = back;

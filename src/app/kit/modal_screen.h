@@ -48,8 +48,9 @@ public:
     // Screens inside exec(), innermost last.
     static QList<ModalScreen*> running();
 
-    // The window that takes the keyboard when a screen closes and the window
-    // that had it before can no longer hold it (hidden, or never focused).
+    // The window that holds the keyboard while no screen is up (the map). A
+    // closing screen gives the keyboard to it, while it is shown, when the
+    // window that had it cannot hold it (hidden, or refusing the focus).
     static void setKeyboardHome(QWidget* w);
 
     // True when a close from outside (Alt+F4, the window manager's close, a

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPalette>
+#include <QWindow>
 
 #include "app/kit/colour.h"
 #include "app/kit/window_hints.h"
@@ -9,9 +10,9 @@
 #include "app/kit/widgets.h"
 
 BackgroundWindow::BackgroundWindow(QWidget* parent)
-    // It never takes the keyboard and stays below the program's other windows:
-    // a window manager lifts a focused window that fills the screen over every
-    // window that does not hold the focus, the map included.
+    // It stays below the program's other windows and takes the keyboard only
+    // when told to: a window manager lifts a focused window that fills the
+    // screen over every window that does not hold the focus, the map included.
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                           Qt::WindowStaysOnBottomHint) {
     setObjectName("BackgroundForm");
@@ -29,6 +30,17 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
     labLoading->adjustSize();
     labLoading->hide();
 }
+
+void BackgroundWindow::setTakesKeyboard(bool on) {
+    const Qt::WindowFlags flags = windowFlags();
+    const Qt::WindowFlags now =
+        on ? flags & ~Qt::WindowFlags(Qt::WindowDoesNotAcceptFocus) : flags | Qt::WindowDoesNotAcceptFocus;
+    if (now == flags) return;
+    overrideWindowFlags(now);  // the widget stays shown
+    if (QWindow* handle = windowHandle()) handle->setFlags(now);
+}
+
+bool BackgroundWindow::takesKeyboard() const { return !(windowFlags() & Qt::WindowDoesNotAcceptFocus); }
 
 void BackgroundWindow::showFullScreen() {
     setWindowState(windowState() | Qt::WindowFullScreen);

@@ -14,6 +14,11 @@ public:
     // which it never takes.
     void showFullScreen();
 
+    // Whether the window may hold the keyboard: only in a battle without the
+    // map (breeding), where it is the only window of the program.
+    void setTakesKeyboard(bool on);
+    bool takesKeyboard() const;
+
     // Places the caption in the middle of a screen of the given size.
     void centreCaption(int screenWidthPx, int screenHeightPx);
     void setLoadingVisible(bool visible);

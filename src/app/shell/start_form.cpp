@@ -64,6 +64,7 @@ bool StartForm::RunPass() {
     g.ShowMovesFlag = true;
     g.ShowShipNamesFlag = true;
     g.ShowStatusBarsFlag = false;
+    background_.setTakesKeyboard(false);
     background_.showFullScreen();
     {
         MainMenu menu(env_);
@@ -76,6 +77,8 @@ bool StartForm::RunPass() {
         g.ShowStatusBarsFlag = true;
         g.screens().Options();
     }
+    // Breeding shows no map: the background is the window Esc goes to.
+    background_.setTakesKeyboard(g.byGameMode == 2);
     background_.setLoadingVisible(true);
     background_.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
