@@ -1,9 +1,13 @@
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QWindow>
 #include <QPushButton>
 #include <QTest>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "action_test_support.h"
 #include "app/screens/power_screen.h"
@@ -353,6 +357,69 @@ TEST_F(PowerTest, NoKeyButEscActsRightAfterOpeningOrAfterTheLog) {
     EXPECT_EQ(opened, std::vector<std::string>{});
     EXPECT_TRUE(running) << "Esc leaves the screen up";
     EXPECT_EQ(ship().MovementPoints, 0);
+}
+
+// What a keyboard user can reach: Tab and Shift+Tab never bring a command
+// button the focus, nor does pressing one with the mouse, so Enter and Space,
+// sent to whatever has the focus, press nothing.
+TEST_F(PowerTest, NoCommandButtonTakesTheKeyboardFocus) {
+    std::map<std::string, std::vector<std::string>> faults;  // what went wrong, and when
+    bool ran = false;
+    shelltest::whenShown<PowerScreen>([&](PowerScreen& p) {
+        ran = true;
+        const std::pair<QPushButton*, std::string> commands[] = {{p.cmdLog, "LOG"},
+                                                                 {p.cmdSensors, "SENSORS"},
+                                                                 {p.cmdTactical, "TACTICAL"},
+                                                                 {p.cmdAutomatic, "AUTO"},
+                                                                 {p.cmdConfirm, "DONE"}};
+        auto check = [&](const std::string& when) {
+            for (const auto& [b, name] : commands) {
+                if (p.focusWidget() == b || QApplication::focusWidget() == b)
+                    faults[name + " has the focus"].push_back(when);
+            }
+            for (const auto& [key, keyName] : {std::pair{Qt::Key_Return, "Enter"}, std::pair{Qt::Key_Space, "Space"}}) {
+                screens.calls.clear();
+                QWidget* focus = QApplication::focusWidget();
+                if (focus) QTest::keyClick(focus, key);
+                else QTest::keyClick(p.windowHandle(), key);
+                for (const auto& c : screens.calls) faults[std::string(keyName) + " opened " + c].push_back(when);
+                if (!p.isRunning() || !p.isVisible()) faults[std::string(keyName) + " ended the screen"].push_back(when);
+            }
+        };
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&p, 60000)) << "the screen never became the active window";
+        check("opening");
+        // More steps than the screen has controls that could take the focus.
+        for (int i = 1; i <= 40; ++i) {
+            QTest::keyClick(p.windowHandle(), Qt::Key_Tab);
+            check("Tab " + std::to_string(i));
+        }
+        for (int i = 1; i <= 40; ++i) {
+            QTest::keyClick(p.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            check("Shift+Tab " + std::to_string(i));
+        }
+        // A press and a release away from the button: the focus a click
+        // would give, without the click's action.
+        for (const auto& [b, name] : commands) {
+            QTest::mousePress(b, Qt::LeftButton);
+            QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            check("a press on " + name);
+        }
+        // A whole click on each report: the screen hides for it and comes back.
+        for (const auto& [b, name] : {commands[0], commands[1], commands[2]}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            check("a click on " + name);
+        }
+        click(p.cmdConfirm);
+    });
+    PowerScreen p(g, nullptr);
+    EXPECT_EQ(p.exec(), 0);
+    EXPECT_TRUE(ran);
+    for (const auto& [what, whens] : faults) {
+        std::string list;
+        for (size_t i = 0; i < whens.size() && i < 6; ++i) list += (i ? ", " : "") + whens[i];
+        ADD_FAILURE() << what << " after " << list << (whens.size() > 6 ? ", ..." : "") << " (" << whens.size()
+                      << " of the steps)";
+    }
 }
 
 TEST_F(PowerTest, PowerButtonsShowTheirValueOnTheirFace) {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "action_test_support.h"
+#include "caption_test_support.h"
 #include "app/screens/repair_screen.h"
 
 using actiontest::ActionFixture;
@@ -72,6 +73,7 @@ TEST_F(RepairTest, ButtonsShowEachItemsStateAndOnlyWorkableDamageIsEnabled) {
         EXPECT_EQ(e.b->text(), e.caption);
         EXPECT_EQ(e.b->isEnabled(), e.enabled) << e.caption.toStdString();
         EXPECT_TRUE(near(renderedFace(e.b), e.face)) << e.caption.toStdString();
+        if (!e.enabled) EXPECT_TRUE(captiontest::showsGreyedCaption(e.b));
     }
     EXPECT_EQ(r.cmdRepair_Beam[2], nullptr);
     EXPECT_EQ(r.cmdRepair_Torp[1], nullptr);
@@ -105,6 +107,7 @@ TEST_F(RepairTest, ASuccessfulBeamRepairTurnsYellowAndEndsTheRepairs) {
                             : b->text() == "DAMAGED"   ? kOrange
                                                        : kRed;
         EXPECT_TRUE(near(renderedFace(b), face)) << b->text().toStdString();
+        EXPECT_TRUE(captiontest::showsGreyedCaption(b));
     }
     EXPECT_EQ(r.cmdRepair_WPG->text(), "DAMAGED");
     EXPECT_EQ(ship(0).byStatus_WPG, 2);
@@ -120,6 +123,7 @@ TEST_F(RepairTest, AFailedGeneratorRepairStaysOrangeAndNamesTheGenerator) {
     EXPECT_EQ(r.cmdShieldGen[4]->text(), "REPAIR FAILED");
     EXPECT_TRUE(near(renderedFace(r.cmdShieldGen[4]), kOrange));
     EXPECT_FALSE(r.cmdShieldGen[4]->isEnabled());
+    EXPECT_TRUE(captiontest::showsGreyedCaption(r.cmdShieldGen[4]));
     EXPECT_TRUE(r.labSubtitle->text().startsWith("Shield Generator 5 repair attempt failed."));
     EXPECT_EQ(ship().GetbyStatus_ShieldGenerator(4), 2);
 }

@@ -5,6 +5,7 @@
 #include "app/screens/sensors_report.h"
 #include "app/kit/widgets.h"
 #include "app/shell/options_screen.h"
+#include "caption_test_support.h"
 #include "report_test_support.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(SensorsReportTest, AViewerWithoutTargetSeesItselfLocked) {
         EXPECT_EQ(r.targetIndicatorColour(), red());
         EXPECT_FALSE(r.cmdTargetIndicator->isEnabled());
         EXPECT_TRUE(showsFace(r.cmdTargetIndicator, red()));  // disabled, still red
+        EXPECT_TRUE(captiontest::showsGreyedCaption(r.cmdTargetIndicator));
     });
 }
 
@@ -72,6 +74,7 @@ TEST_F(SensorsReportTest, NextPagesThroughShipsInPlayAndMarksFriends) {
         EXPECT_EQ(r.cmdTargetIndicator->text(), "FRIEND");
         EXPECT_FALSE(r.cmdTargetIndicator->isEnabled());
         EXPECT_TRUE(showsFace(r.cmdTargetIndicator, kButtonFace));
+        EXPECT_TRUE(captiontest::showsGreyedCaption(r.cmdTargetIndicator));
         QTest::mouseClick(r.cmdNext, Qt::LeftButton);
         EXPECT_EQ(r.shownShip(), 2);
         EXPECT_EQ(r.cmdTargetIndicator->text(), "SET AS SENSOR TARGET");

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "action_test_support.h"
+#include "caption_test_support.h"
 #include "app/screens/weapon_choice.h"
 #include "rules/assessments.h"
 
@@ -112,6 +113,7 @@ TEST_F(WeaponTest, CaptionsColoursAndColumnsFollowTheWeaponsState) {
         EXPECT_EQ(b->text(), c.caption);
         EXPECT_EQ(b->isEnabled(), c.caption == "READY") << c.caption.toStdString();
         EXPECT_TRUE(near(renderedFace(b), c.face)) << c.caption.toStdString();
+        if (!b->isEnabled()) EXPECT_TRUE(captiontest::showsGreyedCaption(b));
         EXPECT_EQ(d.rows()[0].cth != "--", c.printed) << c.caption.toStdString();
         EXPECT_EQ(d.rows()[0].dam != "--", c.printed) << c.caption.toStdString();
         d.hide();

@@ -1,9 +1,12 @@
 // Every byte value in every text of the record files survives writing and
-// reading back. The strategy file has no text field.
+// reading back, and the bytes where Windows-1252 differs from Latin-1 are
+// their own characters. The strategy file has no text field.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,4 +142,66 @@ TEST(RecordText, EveryByteValueInEveryScenarioFileText) {
         [](const fs::path& p, ScenarioRecord& r) { return bool(readScenarioFile(p, r)); }};
     EXPECT_EQ(textCount<ScenarioRecord>(), 2 + 20 * 3 + 10);
     expectEveryByteInEveryText(scenario);
+}
+
+// The bytes where Windows-1252 differs from Latin-1 read as their own
+// characters, and each character writes as its byte again.
+TEST(RecordText, TheBytesOutsideLatin1ReadAndWriteAsTheirCharacters) {
+    struct Case {
+        uint8_t byte;
+        const char* text;  // UTF-8
+        const char* name;
+    };
+    const Case cases[] = {
+        {0x80, "\u20AC", "U+20AC euro sign"},
+        {0x82, "\u201A", "U+201A single low-9 quotation mark"},
+        {0x83, "\u0192", "U+0192 small f with hook"},
+        {0x84, "\u201E", "U+201E double low-9 quotation mark"},
+        {0x85, "\u2026", "U+2026 horizontal ellipsis"},
+        {0x86, "\u2020", "U+2020 dagger"},
+        {0x87, "\u2021", "U+2021 double dagger"},
+        {0x88, "\u02C6", "U+02C6 modifier circumflex accent"},
+        {0x89, "\u2030", "U+2030 per mille sign"},
+        {0x8A, "\u0160", "U+0160 capital S with caron"},
+        {0x8B, "\u2039", "U+2039 single left-pointing angle quotation mark"},
+        {0x8C, "\u0152", "U+0152 capital ligature OE"},
+        {0x8E, "\u017D", "U+017D capital Z with caron"},
+        {0x91, "\u2018", "U+2018 left single quotation mark"},
+        {0x92, "\u2019", "U+2019 right single quotation mark"},
+        {0x93, "\u201C", "U+201C left double quotation mark"},
+        {0x94, "\u201D", "U+201D right double quotation mark"},
+        {0x95, "\u2022", "U+2022 bullet"},
+        {0x96, "\u2013", "U+2013 en dash"},
+        {0x97, "\u2014", "U+2014 em dash"},
+        {0x98, "\u02DC", "U+02DC small tilde"},
+        {0x99, "\u2122", "U+2122 trade mark sign"},
+        {0x9A, "\u0161", "U+0161 small s with caron"},
+        {0x9B, "\u203A", "U+203A single right-pointing angle quotation mark"},
+        {0x9C, "\u0153", "U+0153 small ligature oe"},
+        {0x9E, "\u017E", "U+017E small z with caron"},
+        {0x9F, "\u0178", "U+0178 capital Y with diaeresis"},
+    };
+    EXPECT_EQ(std::size(cases), 27u);
+    auto hexBytes = [](const auto& bytes) {
+        std::string out;
+        for (unsigned char c : bytes) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", c);
+            out += (out.empty() ? "" : " ") + std::string(two);
+        }
+        return out.empty() ? std::string("nothing") : out;
+    };
+    for (const Case& c : cases) {
+        const Bytes stored = {0x01, 0x00, c.byte};
+        recio::RecordReader reader(stored);
+        std::string read;
+        reader.str(read);
+        EXPECT_EQ(read, c.text) << "byte " << hex(c.byte) << " reads as UTF-8 " << hexBytes(read) << ", not as "
+                                << c.name << " (" << hexBytes(std::string(c.text)) << ")";
+
+        recio::RecordWriter writer;
+        writer.str(c.text);
+        EXPECT_EQ(writer.bytes(), stored) << c.name << " writes as the field " << hexBytes(writer.bytes())
+                                          << ", not as " << hexBytes(stored);
+    }
 }
