@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,38 +59,19 @@ struct WriteResult {
 
 constexpr uid_t kNobody = 65534;
 
-// Writes as an ordinary user: root ignores file modes, so a root process
-// writes from a child that has given up its rights.
+// Writes as an ordinary user: root ignores file modes.
 WriteResult writeAsOrdinaryUser(const fs::path& p, const Bytes& image) {
     WriteResult r;
-    if (::geteuid() != 0) {
-        r.ok = recio::writeOverFile(p, image, &r.error);
-        return r;
-    }
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {false, {}, "no pipe"};
-    const pid_t pid = ::fork();
-    if (pid < 0) return {false, {}, "no fork"};
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
-        std::string error;
-        const bool ok = recio::writeOverFile(p, image, &error);
-        const std::string msg = (ok ? "1" : "0") + error;
-        (void)!::write(pipeFds[1], msg.data(), msg.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string msg;
-    char buf[256];
-    for (ssize_t k; (k = ::read(pipeFds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<size_t>(k));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 3 || msg.empty())
-        return {false, {}, "the test runs as root and cannot change to an ordinary user here"};
-    r.ok = msg[0] == '1';
-    r.error = msg.substr(1);
+    const auto answer = runAsOrdinaryUser(
+        [&] {
+            std::string error;
+            const bool ok = recio::writeOverFile(p, image, &error);
+            return (ok ? "1" : "0") + error;
+        },
+        r.skipped);
+    if (!answer) return r;
+    r.ok = answer->rfind('1', 0) == 0;
+    r.error = answer->empty() ? std::string() : answer->substr(1);
     return r;
 }
 

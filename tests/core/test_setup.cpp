@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "ai/default_strategy.h"
 #include "ai/strategy.h"
 #include "shell/setup.h"
@@ -276,4 +278,104 @@ TEST_F(SetupFixture, MissingShipFileWithoutPlaceholderIsRefusedWithNoShipLeft) {
         << screens.messages[0];
     EXPECT_EQ(g.byNumShips, 0);
     EXPECT_EQ(g.Ships[0].ShipName, "");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What set-up made of a scenario whose second ship comes from the file under test.
+std::string setUpOutcome(const fs::path& root) {
+    Game g;
+    TurnScreens screens;
+    g.SetProgramFolder(root);
+    g.svc.screens = &screens;
+    g.sScenarioFileName = "Test.scn";
+    g.byGameMode = 1;  // OBSERVE: no controller screen
+    std::string out = subSetupGame(g) == SetupResult::Ready ? "played" : "refused";
+    out += ", " + std::to_string(g.byNumShips) + " ships";
+    if (g.byNumShips > 1) out += ", the second a " + g.Ships[1].ClassName;
+    for (const auto& m : screens.messages) out += "\n" + m;
+    return out;
+}
+
+}  // namespace
+
+// A ship file that is there but cannot be read is named and the scenario refused,
+// as for a damaged one; only a file that is not there plays the placeholder ship.
+TEST(SetupShipFiles, MissingFilesPlayThePlaceholderWhileUnreadableAndDamagedOnesAreRefusedByName) {
+    const std::string refused = "refused, 0 ships\nThis scenario cannot be played: ";
+    struct Case {
+        const char* what;
+        const char* slotName;
+        std::function<void(const fs::path& ships)> make;
+        std::string outcome;
+        bool asOrdinaryUser = false;
+    };
+    const Case cases[] = {
+        {"a good file", "Good", [](const fs::path&) {}, "played, 2 ships, the second a Good Class"},
+        {"a file that is not there", "Ghost", [](const fs::path&) {},
+         "played, 2 ships, the second a Placeholder\n"
+         "You are missing the following ship file: Ghost. A placeholder ship is being substituted."},
+        {"a link that leads nowhere", "Gone",
+         [](const fs::path& ships) { fs::create_symlink("Nowhere.shp", ships / "Gone.shp"); },
+         "played, 2 ships, the second a Placeholder\n"
+         "You are missing the following ship file: Gone. A placeholder ship is being substituted."},
+        {"a folder, named in another case", "Crate",
+         [](const fs::path& ships) { fs::create_directory(ships / "crate.shp"); },
+         refused + "the ship file \"Crate.shp\" cannot be read."},
+        {"a link that loops", "Loop", [](const fs::path& ships) { fs::create_symlink("Loop.shp", ships / "Loop.shp"); },
+         refused + "the ship file \"Loop.shp\" cannot be read."},
+        {"a file without read permission", "Sealed",
+         [](const fs::path& ships) {
+             WriteShipFile(ships.parent_path(), "Sealed");
+             // Everything else stays open to the ordinary user, whatever the umask.
+             const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+             fs::permissions(ships.parent_path(), open);
+             for (const auto& e : fs::recursive_directory_iterator(ships.parent_path()))
+                 fs::permissions(e.path(), open);
+             fs::permissions(ships / "Sealed.shp", fs::perms::none);
+         },
+         refused + "the ship file \"Sealed.shp\" cannot be read.", true},
+        {"a file cut short", "Short",
+         [](const fs::path& ships) {
+             const auto full = recio::toBytes(TestShipRecord());
+             ASSERT_TRUE(recio::writeOverFile(ships / "Short.shp", {full.begin(), full.begin() + 80}));
+         },
+         refused + "the ship file \"Short.shp\" is damaged: it is 80 bytes long and ends before its record does."},
+        {"a missing file whose placeholder is a folder", "Ghost",
+         [](const fs::path& ships) {
+             fs::remove(ships / "PlaceholderForMissing.shp");
+             fs::create_directory(ships / "PlaceholderForMissing.shp");
+         },
+         refused + "the ship file \"Ghost.shp\" is missing, and the placeholder ship file "
+                   "\"PlaceholderForMissing.shp\" cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder data;
+        auto good = TestShipRecord();
+        good.ClassName = "Good Class";
+        WriteShipFile(data.path(), "Good", good);
+        auto placeholder = TestShipRecord();
+        placeholder.ClassName = "Placeholder";
+        WriteShipFile(data.path(), "PlaceholderForMissing", placeholder);
+        auto r = EmptyScenario();
+        r.ShipSlots[0] = ShipSlot("Good", 1, 10, 10, 3);
+        r.ShipSlots[1] = ShipSlot(c.slotName, 2, 20, 30, 6);
+        WriteScenario(data.path(), "Test.scn", r);
+        c.make(data.path() / "Ships");
+
+        if (!c.asOrdinaryUser) {
+            EXPECT_EQ(setUpOutcome(data.path()), c.outcome);
+            continue;
+        }
+        std::string skipped;
+        const auto outcome = runAsOrdinaryUser([&] { return setUpOutcome(data.path()); }, skipped);
+        if (outcome)
+            EXPECT_EQ(*outcome, c.outcome);
+        else
+            std::cout << "[  SKIPPED ROW ] " << c.what << ": " << skipped << "\n";
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -35,4 +39,49 @@ TempDataFolder::TempDataFolder() {
 TempDataFolder::~TempDataFolder() {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+}
+
+std::optional<std::string> runAsOrdinaryUser(const std::function<std::string()>& body, std::string& skipped) {
+    constexpr uid_t kNobody = 65534;
+    constexpr int kNoRights = 3;  // the child could not give up root's rights
+    if (::geteuid() != 0) return body();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        skipped = "no pipe";
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        skipped = "no fork";
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kNoRights);
+        std::string answer;
+        try {
+            answer = "=" + body();
+        } catch (const std::exception& e) {
+            answer = "=the body threw: " + std::string(e.what());
+        }
+        (void)!::write(pipeFds[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string answer;
+    char buf[256];
+    for (ssize_t k; (k = ::read(pipeFds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<size_t>(k));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoRights) {
+        skipped = "the test runs as root and cannot change to an ordinary user here";
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+        return "the child process running as an ordinary user ended without an answer (wait status " +
+               std::to_string(status) + ")";
+    return answer.substr(1);
 }

@@ -3,6 +3,8 @@
 // fixture builder that sets class values without a ship file.
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +132,12 @@ public:
 private:
     ShipClass& s_;
 };
+
+// What `body` returns when run as an ordinary user, or nothing when that cannot
+// be tried (`skipped` says why). Root ignores file modes, so as root the body
+// runs in a child process that has given up its rights; otherwise it runs here.
+// A child that ends without an answer gives a text that says so.
+std::optional<std::string> runAsOrdinaryUser(const std::function<std::string()>& body, std::string& skipped);
 
 // A temporary data folder with the program's folder layout; removed at the end.
 class TempDataFolder {

@@ -160,6 +160,12 @@ QString damageSentence(const std::string& what, const QString& name, const recio
     return s;
 }
 
+QString unreadableSentence(const std::string& what, const QString& name) {
+    QString s = QString::fromStdString(recio::unreadableMessage(what, name.toStdString()));
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
 QString fileTitle(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString dropLast(const QString& s, int n) { return s.size() > n ? s.left(s.size() - n) : QString(); }

@@ -94,6 +94,9 @@ QString withExtension(const QString& chosen, const QString& ext);
 // A damaged file's description as a sentence of its own.
 QString damageSentence(const std::string& what, const QString& name, const recio::ReadStatus& read);
 
+// A file that is there but cannot be read, as a sentence of its own.
+QString unreadableSentence(const std::string& what, const QString& name);
+
 // The file's name without its folder.
 QString fileTitle(const QString& path);
 

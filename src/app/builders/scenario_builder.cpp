@@ -811,7 +811,7 @@ void ScenarioBuilder::onLoad() {
         return;
     }
     if (!read) {
-        dialogs_.message("The scenario file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
+        dialogs_.message(buildertext::unreadableSentence("scenario file", *chosen), buildertext::kAppTitle);
         return;
     }
     // Only a file that loaded becomes the name SAVE proposes: a refused one leaves the screen as it was.

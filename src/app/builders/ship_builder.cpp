@@ -662,7 +662,7 @@ void ShipBuilder::onLoad() {
         return;
     }
     if (!read) {
-        dialogs_.message("caught error: The ship file \"" + *chosen + "\" cannot be read.", buildertext::kAppTitle);
+        dialogs_.message("caught error: " + buildertext::unreadableSentence("ship file", *chosen), buildertext::kAppTitle);
         return;
     }
     // Only a file that loaded becomes the name SAVE proposes: a refused one leaves the screen as it was.

@@ -117,6 +117,10 @@ std::string damageMessage(const std::string& what, const std::string& name, cons
     return "the " + what + " \"" + name + "\" is damaged: " + why + ".";
 }
 
+std::string unreadableMessage(const std::string& what, const std::string& name) {
+    return "the " + what + " \"" + name + "\" cannot be read.";
+}
+
 bool readFileBytes(const std::filesystem::path& p, std::vector<uint8_t>& out, size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;

@@ -201,6 +201,11 @@ template <class Rec> Rec fromBytes(const std::vector<uint8_t>& bytes) {
 // before its record does (with the record's size where that is fixed).
 std::string damageMessage(const std::string& what, const std::string& name, const ReadStatus& s);
 
+// The words naming a file that is there but cannot be read (a folder, a link
+// that loops, a file the user may not read), as the end of a sentence ("the
+// ship file "X.shp" cannot be read.").
+std::string unreadableMessage(const std::string& what, const std::string& name);
+
 // The most bytes a record can take: every string at its longest.
 template <class Rec> size_t maxRecordSize() {
     static const size_t limit = measureRecord<Rec>(2 + 65535).bytes();

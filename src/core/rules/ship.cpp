@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <system_error>
 
 #include "files/paths.h"
 #include "files/ship_file.h"
@@ -60,34 +61,46 @@ namespace {
 
 const char* const kPlaceholderShip = "PlaceholderForMissing";
 
-// The ship file for a name from a scenario slot, when it exists inside the
-// Ships folder (looked up case-insensitively).
+// The ship file for a name from a scenario slot, when an entry of that name is
+// inside the Ships folder (looked up case-insensitively), readable or not: a
+// folder, a link that loops or a file the user may not read is there, while a
+// link that leads nowhere and a hidden name count as missing.
 std::optional<std::filesystem::path> shipFilePath(const Game& g, const std::string& FileName) {
     auto p = paths::safeJoin(g.sShipsPath, FileName + ".shp");
-    if (p && modMainModule::fnFileExists(*p)) return p;
-    return std::nullopt;
+    if (!p) return std::nullopt;
+    const std::string name = p->filename().string();
+    if (!name.empty() && name[0] == '.') return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::status(*p, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
+    return p;
+}
+
+// Why the ship file `name` at `file` cannot be used ("" when `rec` now holds it).
+std::string readShipFile(const std::filesystem::path& file, const std::string& what, const std::string& name,
+                         ShipFileRecord& rec) {
+    const recio::ReadStatus st = recio::readRecordFile(file, rec);
+    if (st) return {};
+    return st.damaged() ? recio::damageMessage(what, name, st) : recio::unreadableMessage(what, name);
 }
 
 }  // namespace
 
 ShipFileLookup fnLookUpShipFile(const Game& g, const std::string& FileName) {
     ShipFileLookup out;
-    recio::ReadStatus st;
-    if (const auto file = shipFilePath(g, FileName)) st = recio::readRecordFile(*file, out.rec);
-    if (st) return out;
-    if (st.damaged()) {
-        out.problem = recio::damageMessage("ship file", FileName + ".shp", st);
+    if (const auto file = shipFilePath(g, FileName)) {
+        out.problem = readShipFile(*file, "ship file", FileName + ".shp", out.rec);
         return out;
     }
     out.placeholder = true;
     const std::string missing = "the ship file \"" + FileName + ".shp\" is missing, and ";
-    recio::ReadStatus ph;
-    if (const auto file = shipFilePath(g, kPlaceholderShip)) ph = recio::readRecordFile(*file, out.rec);
-    if (ph.damaged())
-        out.problem = missing + recio::damageMessage("placeholder ship file", std::string(kPlaceholderShip) + ".shp", ph);
-    else if (!ph)
+    if (const auto file = shipFilePath(g, kPlaceholderShip)) {
+        const std::string why =
+            readShipFile(*file, "placeholder ship file", std::string(kPlaceholderShip) + ".shp", out.rec);
+        if (!why.empty()) out.problem = missing + why;
+    } else {
         out.problem = missing + "so is the placeholder ship file \"" + kPlaceholderShip + ".shp\" in the folder " +
                       g.sShipsPath.string() + ".";
+    }
     return out;
 }
 

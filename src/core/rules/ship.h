@@ -18,7 +18,8 @@ class Game;
 
 // The ship file a scenario slot names, as set-up will use it: its record, or
 // the placeholder ship's when the file is missing, or why neither can be used
-// (a damaged file, a missing file without an intact placeholder).
+// (a damaged file, a file that is there but cannot be read, a missing file
+// without an intact placeholder).
 struct ShipFileLookup {
     ShipFileRecord rec;
     bool placeholder = false;
@@ -166,7 +167,8 @@ public:
 
     // Set-up (ship.cpp). `FileName` is replaced by "PlaceholderForMissing" when
     // the ship file is missing. Throws std::runtime_error, saying why, when the
-    // file is damaged or is missing without an intact placeholder ship.
+    // file is damaged, is there but cannot be read, or is missing without an
+    // intact placeholder ship.
     void SetupShip(uint8_t ID, std::string& FileName, uint8_t control, uint8_t newside, uint8_t x, uint8_t y,
                    uint8_t newfacing);
     void SetupCrewSkills();

@@ -18,8 +18,9 @@ enum class SetupResult {
 // folder when that is empty) for g.byGameMode.
 // A scenario file that cannot be read or played is refused with a message
 // before anything of the running state changes, and g.bReturnToMenu is set.
-// A ship file missing together with the placeholder ship is refused as well,
-// leaving no ship set up.
+// A ship file that is damaged or cannot be read, or one missing together with
+// the placeholder ship, is refused as well, leaving no ship set up; a missing
+// ship file alone is announced and played as the placeholder ship.
 SetupResult subSetupGame(Game& g);
 
 // The per-game state every set-up starts from: no game over, stage 0, the
