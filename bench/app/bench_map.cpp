@@ -306,6 +306,7 @@ BENCHMARK(BM_AnimationSlide)->Arg(1)->Arg(2)->Arg(5)->UseManualTime()->Iteration
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
