@@ -12,6 +12,7 @@
 #include "app/display/picture_store.h"
 #include "app/services/qt_pacer.h"
 #include "app/kit/mouse_wheel.h"
+#include "app/kit/window_hints.h"
 #include "rules/animations.h"
 #include "game/game.h"
 
@@ -24,6 +25,7 @@ MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setFocusPolicy(Qt::NoFocus);
+    windowhints::keepSize(this);
     // The wheel over the map zooms for the helm that stands over it.
     modMouseWheel::shareWheelOver(this);
 }

@@ -13,6 +13,7 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
     setObjectName("BackgroundForm");
     setWindowTitle("Korvan");
     windowhints::keepOutOfTaskBar(this);
+    windowhints::keepSize(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
