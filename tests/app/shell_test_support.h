@@ -59,9 +59,12 @@ struct ScriptedDialogs : ICommonDialog {
         return a;
     }
     std::vector<QString> messageTitles;
+    // Looks at the screen while a message box would be up.
+    std::function<void(const QString&)> whileMessageUp;
     void message(const QString& text, const QString& title) override {
         messages.push_back(text);
         messageTitles.push_back(title);
+        if (whileMessageUp) whileMessageUp(text);
     }
 
 private:

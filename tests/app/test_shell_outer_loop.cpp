@@ -1,5 +1,6 @@
 // The outer loop: start-up and one pass from the menu to the end-of-game screen.
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/wait.h>
@@ -360,6 +361,69 @@ TEST_F(OuterLoopTest, ARefusedScenarioGoesBackToTheMenu) {
     EXPECT_TRUE(steps.empty());  // no turn, no end screen
     EXPECT_FALSE(start.background().labLoading->isVisible());
     EXPECT_EQ(process.ends, 0);
+}
+
+// A box that opens while a game is set up (a refused scenario, a missing ship
+// file) never stands over the "LOADING..." caption: the caption is off the
+// screen while the box is up, and back while the set-up goes on.
+TEST_F(OuterLoopTest, NoBoxOfTheSetUpStandsOverTheLoadingCaption) {
+    WriteDuel(data.path());
+    auto missingShip = EmptyScenario();
+    missingShip.ShipSlots[0] = ShipSlot("Alpha", 1, 10, 10, 3, "First");
+    missingShip.ShipSlots[1] = ShipSlot("Gone", 2, 20, 30, 6, "Second");
+    WriteScenario(data.path(), "missing.scn", missingShip);
+    {
+        std::ifstream whole(data.path() / "Scenarios" / "duel.scn", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(data.path() / "Scenarios" / "duel.scn", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() / 2);  // damaged: ends before its record does
+    }
+    struct Case {
+        const char* scenario;
+        const char* box;
+        bool setUpGoesOn;
+    };
+    const Case cases[] = {{"duel.scn", "This scenario cannot be played", false},
+                          {"missing.scn", "You are missing the following ship file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        dialogs.messages.clear();
+        GameSequence real = StartForm::standardSequence();
+        real.subPlayTurn = [](Game& game) { game.bGameOver = true; };
+        StartForm start(env, real);
+        screens.setBackground(&start.background());
+        start.Load(QString::fromStdString(data.path().string()));
+        QLabel* caption = start.background().labLoading;
+        std::vector<bool> captionUnderBox;
+        dialogs.whileMessageUp = [&](const QString&) { captionUnderBox.push_back(caption->isVisible()); };
+        bool captionAtControllers = false;
+        whenShown<MainMenu>([&](MainMenu& m) {
+            whenShown<ScenarioChooser>([&](ScenarioChooser& ch) {
+                const auto found = ch.lbxScenarioFileList->findItems(c.scenario, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                ch.lbxScenarioFileList->setCurrentItem(found[0]);
+                QTest::mouseClick(ch.cmdLoadSelected, Qt::LeftButton);
+            });
+            QTest::mouseClick(m.cmdBeginGame, Qt::LeftButton);
+        });
+        if (c.setUpGoesOn) {
+            whenShown<ControllerScreen>([&](ControllerScreen& s) {
+                captionAtControllers = caption->isVisible();
+                QTest::mouseClick(s.cmdConfirm, Qt::LeftButton);
+            });
+            whenShown<EndGameScreen>([](EndGameScreen& e) { QTest::mouseClick(e.cmdMainMenu, Qt::LeftButton); });
+        }
+        EXPECT_TRUE(start.RunPass());
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages[0].startsWith(c.box)) << dialogs.messages[0].toStdString();
+        for (std::size_t i = 0; i < captionUnderBox.size(); ++i)
+            EXPECT_FALSE(captionUnderBox[i]) << "\"LOADING...\" stood under the box \"" << dialogs.messages[i].toStdString()
+                                             << "\"";
+        if (c.setUpGoesOn) EXPECT_TRUE(captionAtControllers) << "the caption did not come back after the box";
+        EXPECT_FALSE(caption->isVisible());
+        dialogs.whileMessageUp = nullptr;
+        screens.setBackground(nullptr);
+    }
 }
 
 // A scenario browsed to in another folder is the one played, even when the

@@ -207,3 +207,43 @@ TEST_F(WindowHintsTest, MessageBoxesWrapLongUnbrokenPaths) {
 }
 
 }  // namespace
+
+// A window that keeps its size is held at it while shown (a full-screen one at
+// its screen's) and gets its own limits back while hidden, so that it may size
+// itself for its next showing.
+TEST_F(WindowHintsTest, AWindowThatKeepsItsSizeIsHeldAtItWhileShown) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    struct Case {
+        const char* name;
+        QSize ownMin, ownMax;  // the limits the window sets itself
+        bool fullScreen;
+    };
+    const Case cases[] = {{"free", QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), false},
+                          {"with limits of its own", QSize(100, 80), QSize(900, 700), false},
+                          {"full screen", QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.setMinimumSize(c.ownMin);
+        w.setMaximumSize(c.ownMax);
+        w.resize(640, 480);
+        windowhints::keepSize(&w);
+        EXPECT_TRUE(windowhints::keepsSize(&w));
+        auto text = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
+        for (const QSize next : {QSize(640, 480), QSize(500, 400)}) {
+            c.fullScreen ? w.showFullScreen() : w.show();
+            const std::string held = text(c.fullScreen ? screen : next);
+            EXPECT_EQ(text(w.size()), held) << "the size shown";
+            EXPECT_EQ(text(w.minimumSize()), held) << "the minimum while shown";
+            EXPECT_EQ(text(w.maximumSize()), held) << "the maximum while shown";
+            w.resize(300, 200);  // as a window manager would
+            EXPECT_EQ(text(w.size()), held) << "the size after a resize from outside";
+            w.hide();
+            EXPECT_EQ(text(w.minimumSize()), text(c.ownMin)) << "its own minimum, hidden";
+            EXPECT_EQ(text(w.maximumSize()), text(c.ownMax)) << "its own maximum, hidden";
+            w.setWindowState(Qt::WindowNoState);
+            w.resize(500, 400);  // the window sizes itself for its next showing
+            EXPECT_EQ(text(w.size()), "500 x 400") << "its own size for the next showing";
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "app/services/qt_pacer.h"
 #include "app/kit/modal_screen.h"
 #include "app/kit/mouse_wheel.h"
+#include "app/kit/window_hints.h"
 #include "rules/animations.h"
 #include "game/game.h"
 
@@ -26,6 +27,7 @@ MapWindow::MapWindow(Game& g, PictureStore& store, QWidget* parent)
     setPalette(pal);
     setFocusPolicy(Qt::NoFocus);
     ModalScreen::setKeyboardHome(this);
+    windowhints::keepSize(this);
     // The wheel over the map zooms for the helm that stands over it.
     modMouseWheel::shareWheelOver(this);
 }

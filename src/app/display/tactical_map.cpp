@@ -83,6 +83,7 @@ TacticalMap::TacticalMap(Game& g, PictureStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(g), store_(store) {
     setWindowTitle("Tactical");
     windowhints::keepOutOfTaskBar(this);
+    windowhints::keepSize(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     highlight_ = makeHighlightPicture();

@@ -46,6 +46,8 @@ ModalScreen::ModalScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
+    // Every screen is laid out for its one size: no window manager resizes it.
+    windowhints::keepSize(this);
 }
 
 ModalScreen::~ModalScreen() {

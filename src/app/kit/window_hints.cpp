@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -95,6 +96,7 @@ public:
     bool skipTaskBar = false;
     bool borderOnly = false;
     bool entryGranted = false;  // kept out, but the only window shown: it has the entry
+    bool keepSize = false;
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -122,6 +124,28 @@ public:
     }
 
 private:
+    // Holds the window at its size while shown; its own limits are kept to
+    // be given back.
+    void holdSize(QWidget* w) {
+        if (held_.isValid()) return;
+        QSize size = w->size();
+        if (w->windowState() & Qt::WindowFullScreen)
+            if (const QScreen* s = w->screen()) size = s->geometry().size();
+        ownMin_ = w->minimumSize();
+        ownMax_ = w->maximumSize();
+        held_ = size;
+        w->setFixedSize(size);
+    }
+    // Gives the window its own limits back, unless it set others meanwhile.
+    void releaseSize(QWidget* w) {
+        if (!held_.isValid()) return;
+        if (w->minimumSize() == held_ && w->maximumSize() == held_) {
+            w->setMinimumSize(ownMin_);
+            w->setMaximumSize(ownMax_);
+        }
+        held_ = QSize();
+    }
+
     void apply(QWidget* w) {
 #ifdef KORVAN_HAVE_XCB
         if (!w->isWindow()) return;
@@ -135,6 +159,8 @@ private:
         (void)w;
 #endif
     }
+
+    QSize held_, ownMin_, ownMax_;
 };
 
 Hints* hintsOf(const QWidget* w) { return w ? w->findChild<Hints*>(QStringLiteral("windowhints"), Qt::FindDirectChildrenOnly) : nullptr; }
@@ -275,8 +301,12 @@ private:
 };
 
 bool Hints::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Show && o == parent()) {
+    if (o != parent()) return false;
+    // Hidden by the program, not minimised: it may size itself until shown again.
+    if (e->type() == QEvent::Hide && keepSize && !e->spontaneous()) releaseSize(static_cast<QWidget*>(o));
+    if (e->type() == QEvent::Show) {
         auto* w = static_cast<QWidget*>(o);
+        if (keepSize) holdSize(w);
         if (skipTaskBar) {
             EntryKeeper& keeper = EntryKeeper::instance();
             keeper.shown(w);
@@ -317,6 +347,15 @@ void fixedSingleBorder(QWidget* w) {
     w->setWindowFlags(f);
     w->setFixedSize(w->size() - QSize(2 * kSingleBorderPx, 2 * kSingleBorderPx));
     ensureHints(w)->borderOnly = true;
+}
+
+void keepSize(QWidget* w) {
+    if (w) ensureHints(w)->keepSize = true;
+}
+
+bool keepsSize(const QWidget* w) {
+    const Hints* h = hintsOf(w);
+    return h && h->keepSize;
 }
 
 QSize outerSize(const QWidget* w) {

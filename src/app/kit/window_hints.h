@@ -22,6 +22,12 @@ void keepOutOfTaskBar(QWidget* w);
 // the window's flags; call it once the size is set and before the window is
 // first shown.
 void fixedSingleBorder(QWidget* w);
+// The window keeps its size while it is shown: its minimum and maximum are
+// held at its present size (a full-screen window: its screen's), so a window
+// manager offers neither resizing nor maximising. Limits of the window's own
+// are given back while it is hidden, so it may size itself then. Call it once.
+void keepSize(QWidget* w);
+bool keepsSize(const QWidget* w);
 // The width of that border, as the window system draws it.
 inline constexpr int kSingleBorderPx = 1;
 // A window's outer size: its size and the border it asked for.

@@ -19,6 +19,7 @@ BackgroundWindow::BackgroundWindow(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle("Korvan");
     windowhints::keepOutOfTaskBar(this);
+    windowhints::keepSize(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);

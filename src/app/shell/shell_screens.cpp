@@ -88,11 +88,36 @@ void ShellScreens::Cheat() {
     viewer.run();
 }
 
+namespace {
+// A box opened while a game is set up would stand over the "LOADING..."
+// caption and leave a cut strip of it: the caption steps aside while the box
+// is up and comes back after it.
+class CaptionAside {
+public:
+    explicit CaptionAside(BackgroundWindow* b) : b_(b), shown_(b && b->labLoading->isVisible()) {
+        if (!shown_) return;
+        b_->setLoadingVisible(false);
+        b_->repaint();  // gone from the screen before the box opens
+    }
+    ~CaptionAside() {
+        if (shown_ && b_) b_->setLoadingVisible(true);
+    }
+    CaptionAside(const CaptionAside&) = delete;
+    CaptionAside& operator=(const CaptionAside&) = delete;
+
+private:
+    QPointer<BackgroundWindow> b_;
+    bool shown_;
+};
+}  // namespace
+
 void ShellScreens::MessageBox(const std::string& text) {
+    CaptionAside aside(background_);
     env_.dialogs.message(QString::fromStdString(text), kAppTitle);
 }
 
 bool ShellScreens::ConfirmOkCancel(const std::string& text, const std::string& title) {
+    CaptionAside aside(background_);
     return env_.dialogs.confirmOkCancel(QString::fromStdString(text), QString::fromStdString(title));
 }
 
