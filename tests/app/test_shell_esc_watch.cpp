@@ -2,8 +2,11 @@
 // the background, the map or a closed screen becomes a request for the
 // options; with a screen up, the options open over that screen once its loop
 // runs again, never inside a wait; a screen that is up keeps its own keys.
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,17 +69,27 @@ struct EscWatchTest : ShellFixture {
         return closedBoard.windowHandle();
     }
 
-    // Runs the board with `inside` called once it shows; the board ends when
-    // `inside` has ended it, or 100 ms after the last opening of the options.
+    // Runs `screen` with `inside` called once it shows; then ends it with
+    // `end` once no press waits to be answered over it.
+    template <class S>
+    void run(S& screen, const std::function<void(S&)>& inside, const std::function<void(S&)>& end) {
+        whenShown<S>([&](S& s) {
+            inside(s);
+            auto* poll = new QTimer(&s);
+            auto clock = std::make_shared<QElapsedTimer>();
+            clock->start();
+            QObject::connect(poll, &QTimer::timeout, &s, [&, poll, clock] {
+                if (watch.answerWaits() && clock->elapsed() < 10000) return;
+                poll->stop();
+                end(s);
+            });
+            poll->start(5);
+        });
+        screen.exec();
+    }
     void runBoard(const std::function<void(Board&)>& inside) {
         Board board;
-        whenShown<Board>([&](Board& b) {
-            inside(b);
-            auto* close = new QTimer(&b);
-            close->start(100);
-            QObject::connect(close, &QTimer::timeout, &b, [&b] { b.finish(); });
-        });
-        board.exec();
+        run<Board>(board, inside, [](Board& b) { b.finish(); });
     }
 
     QtPacer pacer;
@@ -93,8 +106,8 @@ const char* const kWindows[] = {"background", "map", "a closed screen"};
 TEST_F(EscWatchTest, AnEscOnAGameWindowWhileNoScreenIsUpIsARequestForTheNextPoint) {
     for (const char* name : kWindows) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(watch.escapeTo(window(name)));
-        EXPECT_TRUE(pacer.LeaveRequestedBeforeScreen());
+        EXPECT_TRUE(watch.escapeTo(window(name))) << "the press went on to a window that drops it";
+        EXPECT_TRUE(pacer.LeaveRequestedBeforeScreen()) << "the press left no request for the next point";
         EXPECT_FALSE(pacer.LeaveRequestedBeforeScreen()) << "one press, one request";
     }
     EXPECT_TRUE(noted.openings.empty()) << "the point opens the options, not the watch";
@@ -106,8 +119,8 @@ TEST_F(EscWatchTest, AnEscOnAGameWindowThatAScreenBlocksOpensTheOptionsOverThatS
         noted.openings.clear();
         bool taken = false;
         runBoard([&](Board&) { taken = watch.escapeTo(window(name)); });
-        EXPECT_TRUE(taken);
-        ASSERT_EQ(noted.openings.size(), 1u);
+        EXPECT_TRUE(taken) << "the press went on to a window that drops it";
+        ASSERT_EQ(noted.openings.size(), 1u) << "the options did not open over the board";
         EXPECT_EQ(noted.openings[0].running, std::vector<std::string>{"Board"}) << "the options open over the board";
         EXPECT_FALSE(pacer.LeaveRequestedBeforeScreen()) << "the request was answered; none waits for later";
     }
@@ -116,8 +129,8 @@ TEST_F(EscWatchTest, AnEscOnAGameWindowThatAScreenBlocksOpensTheOptionsOverThatS
 TEST_F(EscWatchTest, TheScreenInFrontKeepsItsOwnKeys) {
     bool taken = true;
     runBoard([&](Board& b) { taken = watch.escapeTo(b.windowHandle()); });
-    EXPECT_FALSE(taken);
-    EXPECT_TRUE(noted.openings.empty());
+    EXPECT_FALSE(taken) << "the watch took the Esc of the screen in front";
+    EXPECT_TRUE(noted.openings.empty()) << "the watch opened the options for the screen in front";
     EXPECT_FALSE(pacer.LeaveRequestedBeforeScreen());
 }
 
@@ -125,13 +138,11 @@ TEST_F(EscWatchTest, AnEscWhileTheOptionsAreUpOpensNothingMore) {
     OptionsScreen options(env);
     options.setObjectName("Options");
     bool taken = false;
-    whenShown<OptionsScreen>([&](OptionsScreen& o) {
-        taken = watch.escapeTo(window("map"));
-        QTimer::singleShot(100, &o, [&o] { o.Command1->click(); });
-    });
-    options.exec();
+    run<OptionsScreen>(
+        options, [&](OptionsScreen&) { taken = watch.escapeTo(window("map")); },
+        [](OptionsScreen& o) { o.Command1->click(); });
     EXPECT_TRUE(taken);
-    EXPECT_TRUE(noted.openings.empty());
+    EXPECT_TRUE(noted.openings.empty()) << "the options opened over the options";
     EXPECT_FALSE(pacer.LeaveRequestedBeforeScreen());
 }
 
@@ -146,21 +157,26 @@ TEST_F(EscWatchTest, AnEscReadDuringAWaitOpensTheOptionsOnlyOnceTheWaitHasEnded)
         EXPECT_TRUE(noted.openings.empty()) << "the options opened inside the wait";
     });
     ASSERT_TRUE(waitEnded);
-    ASSERT_EQ(noted.openings.size(), 1u);
-    EXPECT_FALSE(noted.openings[0].inWait);
+    ASSERT_EQ(noted.openings.size(), 1u) << "the options did not open after the wait";
+    EXPECT_FALSE(noted.openings[0].inWait) << "the options opened inside a wait";
     EXPECT_EQ(noted.openings[0].running, std::vector<std::string>{"Board"});
 }
 
 // The player ended the screen before the options could open: they would now
 // come after the player's move, so the press is dropped.
 TEST_F(EscWatchTest, AnEscOverAScreenThatEndsFirstOpensNothingLater) {
-    runBoard([&](Board& b) {
+    Board board;  // kept after it ends, as the reports are
+    whenShown<Board>([&](Board& b) {
         watch.escapeTo(window("background"));
         b.finish();
     });
-    for (int i = 0; i < 5; ++i) pacer.Wait(BattleEscWatch::kRetryMs);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(noted.openings.empty());
+    board.exec();
+    pacer.Wait(2 * BattleEscWatch::kRetryMs);  // the computer acts
+    QElapsedTimer clock;
+    clock.start();
+    while (watch.answerWaits() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(watch.answerWaits());
+    EXPECT_TRUE(noted.openings.empty()) << "the options opened after the screen had ended: after the player's move";
     EXPECT_FALSE(pacer.LeaveRequestedBeforeScreen());
 }
 

@@ -33,8 +33,8 @@ public:
     // it (the key then goes no further); false leaves it to `w`.
     bool escapeTo(QWindow* w);
 
-    // True when the window system's own key events are watched (an X server).
-    bool watchesWindowSystem() const { return native_ != nullptr; }
+    // True while a press waits to be answered over a screen.
+    bool answerWaits() const { return !over_.isNull(); }
 
     // How soon a deferred answer is tried again.
     static constexpr int kRetryMs = 10;
