@@ -152,7 +152,9 @@ struct RecordingTurnScreens : IScreens {
 
 // A game with a temporary data folder, recording services and the shell's screens.
 struct ShellFixture : ::testing::Test {
-    ShellFixture() : env{(app(), g), dialogs, ShellHooks{}}, screens(env) {
+    // `watchdogMs`: how long the fixture's screens may run in all.
+    explicit ShellFixture(int watchdogMs = 8000)
+        : env{(app(), g), dialogs, ShellHooks{}}, screens(env), watchdog(watchdogMs) {
         g.SetProgramFolder(data.path());
         g.svc.settings = &settings;
         g.svc.sound = &sound;

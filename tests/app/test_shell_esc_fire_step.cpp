@@ -22,9 +22,7 @@
 #include "app/shell/background_window.h"
 #include "app/shell/options_screen.h"
 #include "builder_test_support.h"
-#include "shell/options.h"
-#include "shell/sensors.h"
-#include "shell/setup.h"
+#include "duel_test_support.h"
 #include "shell/turn.h"
 #include "shell_test_support.h"
 
@@ -170,29 +168,7 @@ struct EscFireStepTest : ShellFixture {
     // The duel as shipped, the player's ship in need of repair, the computer's
     // ship 7 hexes ahead of it (18 with `farApart`) in the last phase of the turn.
     void setUpFireStep(bool farApart) {
-        g.SetProgramFolder(buildertest::shippedFolder());
-        modOptions::subLoadOptions(g);  // the defaults
-        g.iScreenWidthPx = 1024;
-        g.iScreenHeightPx = 768;
-        g.dice.seed(5);
-        g.byGameMode = 0;
-        g.sScenarioFileName = "Duel at Kessarine.scn";
-        ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
-        pictures.loadExplosionFrames(g);
-        g.iTurnNumber = 1;
-        g.Ships[0].byStatus_Communications = 2;
-        g.Ships[1].Ypos = static_cast<int16_t>(g.Ships[0].Ypos - (farApart ? 36 : 14));
-        for (uint8_t i = 0; i < g.byNumShips; ++i) {
-            g.Ships[i].MovementPoints = 0;
-            g.ai().subAI_AllocatePower(g, i);
-        }
-        modGameSequence::subDetermineTacticalAdvantage(g);
-        g.byLastPhase = 4;
-        g.iCurPhase = 4;
-        modMainModule::subSensorPhase(g);
-        g.map().ShowMap();
-        g.Ships[0].CenterMapOnThisShip();
-        g.map().CustomRefresh();
+        dueltest::setUpFireStep(g, pictures, farApart);
         background.showFullScreen();
         mapWindow.raise();
         mapWindow.activateWindow();

@@ -84,6 +84,7 @@ protected:
 }  // namespace
 
 int QtPacer::depth_ = 0;
+bool QtPacer::looking_ = false;
 bool QtPacer::leaveRequested_ = false;
 
 bool QtPacer::LeaveRequested() { return takeRequest(false); }
@@ -95,7 +96,9 @@ bool QtPacer::takeRequest(bool lookNow) {
     if (QCoreApplication::instance() && depth_ == 0 && !leaveRequested_ &&
         (lookNow || !hasLastLook_ || clock::now() - lastLook_ >= kLookGap)) {
         LeaveWatch watch;
+        looking_ = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        looking_ = false;
         if (watch.escape) leaveRequested_ = true;
         lastLook_ = clock::now();
         hasLastLook_ = true;

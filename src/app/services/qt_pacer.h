@@ -17,6 +17,8 @@ public:
     void Wait(int ms) override;
     // True while a wait runs: timers that fire inside it must leave the map alone.
     static bool isWaiting() { return depth_ > 0; }
+    // True while a leave point looks at the input (all input is caught then).
+    static bool isLooking() { return looking_; }
 
     // Delivers the input held back since the last wait and keeps the windows
     // answering: Esc becomes a request for the options, every other key and
@@ -44,6 +46,7 @@ private:
     bool takeRequest(bool lookNow);
 
     static int depth_;
+    static bool looking_;
     static bool leaveRequested_;
     std::chrono::steady_clock::time_point lastEnd_{};
     bool hasLastEnd_ = false;

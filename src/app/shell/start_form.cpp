@@ -11,6 +11,7 @@
 #include "app/kit/fonts.h"
 #include "app/kit/widgets.h"
 #include "app/shell/end_game_screen.h"
+#include "app/shell/esc_watch.h"
 #include "app/shell/main_menu.h"
 #include "game/game.h"
 #include "files/record_io.h"
@@ -87,6 +88,7 @@ bool StartForm::RunPass() {
     if (!ready) return endOfPass();  // the scenario was refused: back to the menu, breeding included
 
     if (seq_.subPlayTurn) {
+        BattleEscWatch escWatch(g);
         do {
             seq_.subPlayTurn(g);
         } while (!g.bGameOver);

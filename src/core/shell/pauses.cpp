@@ -10,19 +10,17 @@ void subStandardPause(Game& g) {
     g.pacer().Wait(g.optStandardPauseMSec);
 }
 
-namespace {
-void openOptions(Game& g) {
+void subOpenOptions(Game& g) {
     g.screens().Options();
     if (g.byGameMode != 2) g.map().CustomRefresh();
 }
-}  // namespace
 
 void subOfferLeave(Game& g) {
-    if (g.pacer().LeaveRequested()) openOptions(g);
+    if (g.pacer().LeaveRequested()) subOpenOptions(g);
 }
 
 void subOfferLeaveBeforeScreen(Game& g) {
-    if (g.pacer().LeaveRequestedBeforeScreen()) openOptions(g);
+    if (g.pacer().LeaveRequestedBeforeScreen()) subOpenOptions(g);
 }
 
 }  // namespace modPauses

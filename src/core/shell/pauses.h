@@ -23,4 +23,9 @@ void subOfferLeave(Game& g);
 // it opens the options first.
 void subOfferLeaveBeforeScreen(Game& g);
 
+// Opens the options screen and redraws the map with the options it leaves
+// (not in breeding): what a point does with a request, also used where a
+// request is answered over a screen of the player's.
+void subOpenOptions(Game& g);
+
 }  // namespace modPauses
