@@ -85,7 +85,7 @@ struct RecordingProcess : IProcess {
 // Runs `action` on the innermost running screen of type T as soon as it shows;
 // fails the test when none shows within `timeoutMs`.
 template <class T>
-void whenShown(std::function<void(T&)> action, int timeoutMs = 5000) {
+void whenShown(std::function<void(T&)> action, int timeoutMs = kScreenShownLimitMs) {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -113,7 +113,7 @@ void whenShown(std::function<void(T&)> action, int timeoutMs = 5000) {
 // the test then fails.
 class ModalWatchdog {
 public:
-    explicit ModalWatchdog(int ms = 8000) {
+    explicit ModalWatchdog(int ms = kModalWatchdogMs) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             fired_ = true;
             timer_.setInterval(500);
