@@ -83,14 +83,21 @@ struct RecordingProcess : IProcess {
 };
 
 // Runs `action` on the innermost running screen of type T as soon as it shows;
-// fails the test when none shows within `timeoutMs`.
+// fails the test when none shows within `timeoutMs`. Once the test that asked
+// has ended, it stops without acting.
 template <class T>
 void whenShown(std::function<void(T&)> action, int timeoutMs = kScreenShownLimitMs) {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, test] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != test) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         const auto screens = ModalScreen::running();
         for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
             if (auto* s = dynamic_cast<T*>(*it); s && s->isVisible()) {

@@ -162,7 +162,7 @@ TEST_F(WindowHintsTest, FileDialogsShowNamesSizesTypesAndDatesWhole) {
         return fm.horizontalAdvance(text) + (c == 0 ? view->iconSize().width() + 4 : 4);
     };
     // The view sizes its columns once the rows' details have come in.
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         for (int c = 0; c < 4; ++c)
             for (int row = 0; row < 3; ++row)
                 if (head->sectionSize(c) < needed(row, c)) return false;

@@ -173,7 +173,7 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
     auto wheelOverMap = [&] {
         const int before = g.byMapScaleX;
         QProcess::execute(xdotool, notchOverMap);
-        QTest::qWaitFor([&] { return g.byMapScaleX != before; }, kWindowManagerLimitMs);
+        (void)QTest::qWaitFor([&] { return g.byMapScaleX != before; }, kWindowManagerLimitMs);
     };
     std::vector<int> scales;
     whenShown<Helm>([&](Helm& h) {
@@ -218,7 +218,7 @@ TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
         const bool bordered = windowhints::hasFixedSingleBorder(&w);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, kWindowManagerLimitMs))
             << w.objectName().toStdString() << " was never shown";
-        QTest::qWaitFor([&] { return !bordered || w.frameGeometry() != w.geometry(); }, kWindowManagerLimitMs);
+        (void)QTest::qWaitFor([&] { return !bordered || w.frameGeometry() != w.geometry(); }, kWindowManagerLimitMs);
         return w.frameGeometry();
     };
     auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
@@ -694,7 +694,7 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramFromTheMapToTheP
         });
         QTest::mouseClick(p.cmdLog, Qt::LeftButton);
         // The power screen made way for the log; it is back on the screen.
-        QTest::qWaitFor([&] { return watch.withdrawals("PowerScreen") >= 1; }, kWindowManagerLimitMs);
+        (void)QTest::qWaitFor([&] { return watch.withdrawals("PowerScreen") >= 1; }, kWindowManagerLimitMs);
         settleUntilMapped(watch, {"PowerScreen"});
         whenShown<OptionsScreen>([&](OptionsScreen& o) {
             settleUntilMapped(watch, {"OptionsScreen"});
