@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -116,26 +117,45 @@ void whenShown(std::function<void(T&)> action, int timeoutMs = kScreenShownLimit
     timer->start();
 }
 
-// Closes every running modal screen after `ms` (and again every half second);
-// the test then fails.
+// Closes every running modal screen once the one in front has stayed in front
+// for `ms` (and again every half second after); the test then fails. A test
+// may take long through many screens: only a screen that is never answered
+// trips it.
 class ModalWatchdog {
 public:
-    explicit ModalWatchdog(int ms = kModalWatchdogMs) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            fired_ = true;
-            timer_.setInterval(500);
-            const auto screens = ModalScreen::running();
-            for (auto it = screens.rbegin(); it != screens.rend(); ++it) (*it)->finish(ModalScreen::kClosed);
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        });
-        timer_.start(ms);
+    explicit ModalWatchdog(int ms = kModalWatchdogMs) : limitMs_(ms) {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(100);
     }
     ~ModalWatchdog() { EXPECT_FALSE(fired_) << "a modal screen was left open and had to be closed"; }
     ModalWatchdog(const ModalWatchdog&) = delete;
     ModalWatchdog& operator=(const ModalWatchdog&) = delete;
 
 private:
+    static QWidget* inFront() {
+        const auto screens = ModalScreen::running();
+        if (QWidget* w = QApplication::activeModalWidget()) return w;
+        return screens.isEmpty() ? nullptr : screens.last();
+    }
+    void look() {
+        QWidget* front = inFront();
+        if (front != front_.data()) {
+            front_ = front;
+            clock_.restart();
+        }
+        if (!front || clock_.elapsed() < (fired_ ? 500 : limitMs_)) return;
+        fired_ = true;
+        clock_.restart();
+        const auto screens = ModalScreen::running();
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it) (*it)->finish(ModalScreen::kClosed);
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    }
+
+    const int limitMs_;
     QTimer timer_;
+    QElapsedTimer clock_;
+    QPointer<QWidget> front_;
     bool fired_ = false;
 };
 

@@ -6,8 +6,8 @@
 // How long a correct program may take, on the slowest run the tests must hold
 // on (a sanitizer build on a machine busy with other work, many times slower
 // than a quiet one), to show an expected window or screen, and to be done with
-// all the modal screens of one test. Only a hang reaches them; both stay well
-// below the per-test limit of tests/CMakeLists.txt.
+// the modal screen in front. Only a hang reaches them; both stay well below
+// the per-test limit of tests/CMakeLists.txt.
 inline constexpr int kScreenShownLimitMs = 60000;
 inline constexpr int kModalWatchdogMs = 90000;
 
