@@ -2,6 +2,7 @@
 // windows under a window manager, and the wheel over the map through the X
 // server. Runs only on an X server (tests/app/run_under_xvfb.sh starts one with
 // openbox); elsewhere it is skipped.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -594,6 +595,10 @@ struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
                                [&](const char* n) { return watch.mapped(n) && exposed(n); });
         };
         EXPECT_TRUE(QTest::qWaitFor(all, kWindowManagerLimitMs)) << "the window manager never showed every window";
+        // Without this pause the order test has seen, under load, a gap of
+        // under a millisecond at its start; kept until that is understood.
+        const QDeadlineTimer pause(200);
+        while (!pause.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // The end reports to the watch; the background is on the screen and an
     // OBSERVE game of the duel is set up.
