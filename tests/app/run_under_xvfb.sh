@@ -21,7 +21,8 @@ xvfb=$!
 wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$fbdir"' EXIT
 number=""
-read -r -t 10 number <&3
+# A busy machine may take a while to start it.
+read -r -t 60 number <&3
 exec 3>&-
 if [ -z "$number" ] || ! kill -0 "$xvfb" 2>/dev/null; then
   echo "skipped: Xvfb did not start"
@@ -30,5 +31,18 @@ fi
 display=":$number"
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# The window manager is up once it has named its desktops on the root window.
+if command -v xdotool >/dev/null 2>&1; then
+  waited=0
+  until DISPLAY="$display" xdotool get_num_desktops >/dev/null 2>&1; do
+    if ! kill -0 "$wm" 2>/dev/null || [ "$waited" -ge 600 ]; then
+      echo "openbox did not start"
+      exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+else
+  sleep 1  # without xdotool nothing here can ask it
+fi
 KORVAN_XVFB_FRAMEBUFFER="$fbdir/Xvfb_screen0" DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"

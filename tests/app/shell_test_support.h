@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -86,14 +87,21 @@ struct RecordingProcess : IProcess {
 };
 
 // Runs `action` on the innermost running screen of type T as soon as it shows;
-// fails the test when none shows within `timeoutMs`.
+// fails the test when none shows within `timeoutMs`. Once the test that asked
+// has ended, it stops without acting.
 template <class T>
-void whenShown(std::function<void(T&)> action, int timeoutMs = 5000) {
+void whenShown(std::function<void(T&)> action, int timeoutMs = kScreenShownLimitMs) {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, test] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != test) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         const auto screens = ModalScreen::running();
         for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
             if (auto* s = dynamic_cast<T*>(*it); s && s->isVisible()) {
@@ -112,19 +120,16 @@ void whenShown(std::function<void(T&)> action, int timeoutMs = 5000) {
     timer->start();
 }
 
-// Closes every running modal screen after `ms` (and again every half second);
-// the test then fails.
+// Closes every running modal screen once the one in front has stayed in front
+// for `ms` (and again every half second after); the test then fails. A test
+// may take long through many screens: only a screen that is never answered
+// trips it.
 class ModalWatchdog {
 public:
-    explicit ModalWatchdog(int ms = 8000) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            fired_ = true;
-            timer_.setInterval(500);
-            const auto screens = ModalScreen::running();
-            for (auto it = screens.rbegin(); it != screens.rend(); ++it) (*it)->finish(ModalScreen::kClosed);
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        });
-        timer_.start(ms);
+    explicit ModalWatchdog(int ms = kModalWatchdogMs) : limitMs_(ms) {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(100);
     }
     ~ModalWatchdog() { EXPECT_FALSE(fired_) << "a modal screen was left open and had to be closed"; }
     // Starts the limit anew at `ms` from now, for a test that plays long.
@@ -133,7 +138,29 @@ public:
     ModalWatchdog& operator=(const ModalWatchdog&) = delete;
 
 private:
+    static QWidget* inFront() {
+        const auto screens = ModalScreen::running();
+        if (QWidget* w = QApplication::activeModalWidget()) return w;
+        return screens.isEmpty() ? nullptr : screens.last();
+    }
+    void look() {
+        QWidget* front = inFront();
+        if (front != front_.data()) {
+            front_ = front;
+            clock_.restart();
+        }
+        if (!front || clock_.elapsed() < (fired_ ? 500 : limitMs_)) return;
+        fired_ = true;
+        clock_.restart();
+        const auto screens = ModalScreen::running();
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it) (*it)->finish(ModalScreen::kClosed);
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    }
+
+    const int limitMs_;
     QTimer timer_;
+    QElapsedTimer clock_;
+    QPointer<QWidget> front_;
     bool fired_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "shell/options.h"
 #include "shell/pauses.h"
+#include "support/qt_app.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ struct PacerTest : WithApp {
     void SetUp() override {
         probe.resize(200, 100);
         probe.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe, kScreenShownLimitMs));
         QTest::qWait(20);
     }
     void waitFor(int ms) {
@@ -297,48 +298,52 @@ TEST_F(PacerTest, ReturnsAfterTheAskedTime) {
     EXPECT_GE(t.elapsed(), 120);
 }
 
+// The input of these tests reaches the pacer's loop at its first turn: a
+// timer of some milliseconds could fire only after the wait on a busy machine.
 TEST_F(PacerTest, InputIsHeldDuringTheWaitThenDeliveredInOrderWhilePaintingGoesOn) {
     // Posted, sent and clicked input all wait; held input keeps its order.
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(0, [&] {
         postKey(&probe, Qt::Key_A, "a");
         probe.update();
-    });
-    QTimer::singleShot(30, [&] {
-        QTest::keyClick(&probe, Qt::Key_B);
-        QTest::mouseClick(&probe, Qt::LeftButton);
+        // Once the wait holds "a".
+        QTimer::singleShot(0, [&] {
+            QTest::keyClick(&probe, Qt::Key_B);
+            QTest::mouseClick(&probe, Qt::LeftButton);
+        });
     });
     waitFor(200);
     EXPECT_EQ(probe.keysDuringWait, 0);
     EXPECT_EQ(probe.clicks, 0);
     EXPECT_GE(probe.paintsDuringWait, 1);
     EXPECT_TRUE(probe.keys.isEmpty());
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.keys.size() >= 2 && probe.clicks >= 1; }, kScreenShownLimitMs));
     EXPECT_EQ(probe.keys, "ab");
     EXPECT_EQ(probe.clicks, 1);
 }
 
 TEST_F(PacerTest, NestedWaitsHoldInputUntilTheOuterWaitEnds) {
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(0, [&] {
         postKey(&probe, Qt::Key_X, "x");
         pacer.Wait(30);
         postKey(&probe, Qt::Key_Y, "y");
     });
     waitFor(120);
     EXPECT_EQ(probe.keysDuringWait, 0);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.keys.size() >= 2; }, kScreenShownLimitMs));
     EXPECT_EQ(probe.keys, "xy");
 }
 
 TEST_F(PacerTest, HeldInputForAWidgetDeletedDuringTheWaitIsDropped) {
     auto* doomed = new Probe;
     QPointer<Probe> guard(doomed);
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(0, [&] {
         postKey(doomed, Qt::Key_Z, "z");
         postKey(&probe, Qt::Key_Q, "q");
+        // Once the wait holds both keys.
+        QTimer::singleShot(0, [&] { delete doomed; });
     });
-    QTimer::singleShot(40, [&] { delete doomed; });
     waitFor(80);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() && !probe.keys.isEmpty(); }, kScreenShownLimitMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(probe.keys, "q");
 }
@@ -349,7 +354,7 @@ TEST_F(PacerTest, ZeroOrNegativeWaitsNothing) {
         QTimer::singleShot(0, [&] { fired = true; });
         pacer.Wait(ms);
         EXPECT_FALSE(fired) << ms;  // no event was handled: no wait took place
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kScreenShownLimitMs));
     }
 }
 

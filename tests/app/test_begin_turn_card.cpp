@@ -42,7 +42,7 @@ TEST_F(CardTest, EscOpensTheOptionsOnlyWhileTheCardHoldsTheFocus) {
     bool ran = false;
     shelltest::whenShown<BeginTurnCard>([&](BeginTurnCard& card) {
         ran = true;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&card));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card, kScreenShownLimitMs));
         QWidget* focused = QApplication::focusWidget();
         EXPECT_EQ(focused, card.cmdOk);
         QTest::keyClick(focused ? focused : &card, Qt::Key_Escape);

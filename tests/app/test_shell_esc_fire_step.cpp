@@ -70,8 +70,15 @@ struct MomentPacer : QtPacer {
         if (ms <= 0) return;
         ++waits;
         const bool now = pressDuring && pressDuring(waits);
-        if (now) QTimer::singleShot(5, [this] { press(); });
+        bool pressed = !now;
+        if (now) QTimer::singleShot(5, [this, &pressed] {
+            press();
+            pressed = true;
+        });
         QtPacer::Wait(now ? 30 : 1);
+        // On a busy machine the wait may be over before its press came: it
+        // goes on, holding input as before, until the press is made.
+        while (!pressed) QtPacer::Wait(1);
     }
     bool LeaveRequested() override {
         if (atPoint) atPoint();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -50,18 +51,31 @@ struct KeyDuringWaitPacer : QtPacer {
     Qt::Key key = Qt::Key_Escape;
     int waits = 0;
     std::function<void(int)> beforeWait, afterPress;
+    // Presses `what` a few milliseconds into the wait about to run.
+    void pressInThisWait(std::function<void()> what, int afterMs) {
+        ++pending_;
+        QTimer::singleShot(afterMs, [this, what] {
+            what();
+            --pending_;
+        });
+    }
     void Wait(int ms) override {
-        if (++waits == pressDuringWait)
-            QTimer::singleShot(5, [this] { press(key); });
+        if (++waits == pressDuringWait) pressInThisWait([this] { press(key); }, 5);
         if (beforeWait) beforeWait(ms);
         if (afterPress && ms > 0) afterPress(ms);
         QtPacer::Wait(ms);
+        // On a busy machine the wait may be over before its press came: it
+        // goes on, holding input as before, until the press is made.
+        while (pending_ > 0) QtPacer::Wait(1);
     }
     int asks = 0;  // leave points passed
     bool LeaveRequested() override {
         ++asks;
         return QtPacer::LeaveRequested();
     }
+
+private:
+    int pending_ = 0;
 };
 
 struct ObserveLeaveTest : ShellFixture {
@@ -224,11 +238,11 @@ struct ComputerStretchTest : ObserveLeaveTest {
             if (armed && pressWhen(g, ms)) {
                 armed = false;
                 out.stageAtPress = g.byGameStage;
-                QTimer::singleShot(2, [&] {
+                pacer.pressInThisWait([&] {
                     pressed = std::chrono::steady_clock::now();
                     asksAtPress = pacer.asks;
                     press(pacer.key);
-                });
+                }, 2);
             }
         };
         pacer.afterPress = [&](int ms) { if (!armed && !out.opened) out.nominalMs += ms; };
@@ -336,10 +350,20 @@ TEST_F(ComputerStretchTest, AfterCancelTheFocusIsBackAndTheNextEscOpensTheOption
             whenShown<OptionsScreen>([&](OptionsScreen& o) {
                 if (++opened == 1) {
                     QTest::mouseClick(o.Command1, Qt::LeftButton);  // CANCEL
-                    QTimer::singleShot(30, [&] {
+                    // The next Esc once the focus is back, or once a slow run would have had it back.
+                    auto* poll = new QTimer(&background);
+                    auto clock = std::make_shared<QElapsedTimer>();
+                    clock->start();
+                    QObject::connect(poll, &QTimer::timeout, [&, poll, clock] {
+                        if (QGuiApplication::focusWindow() != background.windowHandle() &&
+                            clock->elapsed() < kScreenShownLimitMs)
+                            return;
+                        poll->deleteLater();
+                        poll->stop();
                         focusAfterCancel = QGuiApplication::focusWindow();
                         press(Qt::Key_Escape);
                     });
+                    poll->start(5);
                     answer();
                     return;
                 }
@@ -347,13 +371,13 @@ TEST_F(ComputerStretchTest, AfterCancelTheFocusIsBackAndTheNextEscOpensTheOption
                 QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
                 g.byGameMode = 1;
                 g.bGameOver = true;
-            }, 20000);
+            });
         };
         answer();
         QTimer::singleShot(50, [] { press(Qt::Key_Escape); });
         QElapsedTimer clock;
         clock.start();
-        while (opened < 2 && !g.bGameOver && clock.elapsed() < 15000) modGameSequence::subPlayTurn(g);
+        while (opened < 2 && !g.bGameOver && clock.elapsed() < kModalWatchdogMs) modGameSequence::subPlayTurn(g);
         EXPECT_EQ(opened, 2);
         EXPECT_EQ(focusAfterCancel, background.windowHandle());
         g.bGameOver = false;

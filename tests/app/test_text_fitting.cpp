@@ -480,7 +480,7 @@ TEST_F(FitTest, StatusButtonsShowEnabledFocusedAndDisabledApartOnTheirFaces) {
     parent.resize(400, 400);
     parent.show();
     parent.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent, kScreenShownLimitMs));
     struct Case {
         QString caption;
         QColor face;

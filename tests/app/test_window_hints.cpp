@@ -149,22 +149,30 @@ TEST_F(WindowHintsTest, FileDialogsShowNamesSizesTypesAndDatesWhole) {
     d.show();
     auto* view = d.findChild<QTreeView*>("treeView");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }, kScreenShownLimitMs));
     const QRect screen = d.screen()->availableGeometry();
     EXPECT_LE(d.width(), screen.width());
     EXPECT_LE(d.height(), screen.height());
     QHeaderView* head = view->header();
     const QFontMetrics fm(view->font());
+    // The text, with the name's icon before it, and a little room.
+    auto needed = [&](int row, int c) {
+        const QString text = view->model()->index(row, c, view->rootIndex()).data().toString();
+        return fm.horizontalAdvance(text) + (c == 0 ? view->iconSize().width() + 4 : 4);
+    };
+    // The view sizes its columns once the rows' details have come in.
+    (void)QTest::qWaitFor([&] {
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 3; ++row)
+                if (head->sectionSize(c) < needed(row, c)) return false;
+        return true;
+    }, kScreenShownLimitMs);
     for (int c = 0; c < 4; ++c) {
         EXPECT_FALSE(head->isSectionHidden(c)) << c;
-        for (int row = 0; row < 3; ++row) {
-            const QModelIndex i = view->model()->index(row, c, view->rootIndex());
-            const QString text = i.data().toString();
-            // The text, with the name's icon before it, and a little room.
-            const int needed = fm.horizontalAdvance(text) + (c == 0 ? view->iconSize().width() + 4 : 4);
-            EXPECT_GE(head->sectionSize(c), needed) << text.toStdString();
-        }
+        for (int row = 0; row < 3; ++row)
+            EXPECT_GE(head->sectionSize(c), needed(row, c))
+                << view->model()->index(row, c, view->rootIndex()).data().toString().toStdString();
     }
     d.reject();
 }

@@ -2,6 +2,7 @@
 // windows under a window manager, and the wheel over the map through the X
 // server. Runs only on an X server (tests/app/run_under_xvfb.sh starts one with
 // openbox); elsewhere it is skipped.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -59,6 +61,21 @@ namespace {
 
 using namespace shelltest;
 
+// How long the window manager may take, on a slow run, to answer what the
+// program asks of it.
+constexpr int kWindowManagerLimitMs = 20000;
+
+// Counts the wheel events the toolkit delivers to one window.
+class WheelsDelivered : public QObject {
+public:
+    explicit WheelsDelivered(QWindow* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Wheel) ++count;
+        return false;
+    }
+};
+
 struct WindowSystemX11Test : ShellFixture {
     WindowSystemX11Test() {
         ShipFixture(g, 0).name("Alpha");
@@ -73,7 +90,7 @@ struct WindowSystemX11Test : ShellFixture {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             now = windowhints::x11SkipsTaskBar(&w);
             if (now == (expected ? 1 : 0)) return expected;
-        } while (clock.elapsed() < 3000);
+        } while (clock.elapsed() < kWindowManagerLimitMs);
         return now == 1;
     }
     // Shows `w` over what is shown and checks who has an entry.
@@ -151,12 +168,13 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
     MapWindow mapWindow(g, store);
     mapWindow.setGeometry(0, 0, 1024, 768);
     mapWindow.show();
-    // One notch towards the user over the map's top-left part, then time for the event to arrive.
+    // One notch towards the user over the map's top-left part; then, while the
+    // scale is still as before, time for the event to arrive.
+    const QStringList notchOverMap{"mousemove", "200", "150", "click", "5"};
     auto wheelOverMap = [&] {
-        QProcess::execute(xdotool, {"mousemove", "200", "150", "click", "5"});
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int before = g.byMapScaleX;
+        QProcess::execute(xdotool, notchOverMap);
+        (void)QTest::qWaitFor([&] { return g.byMapScaleX != before; }, kWindowManagerLimitMs);
     };
     std::vector<int> scales;
     whenShown<Helm>([&](Helm& h) {
@@ -167,17 +185,22 @@ TEST_F(WindowSystemX11Test, TheWheelOverTheMapActsOnlyWhileTheHelmIsTheScreenInF
         box.setWindowModality(Qt::ApplicationModal);
         box.move(700, 500);
         box.show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        wheelOverMap();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, kWindowManagerLimitMs));
+        // A notch over the map, then one over the box: once the box has the
+        // second, the program has dealt with the first.
+        WheelsDelivered overBox(box.windowHandle());
+        const QPoint inBox = box.mapToGlobal(box.rect().center());
+        QProcess::execute(xdotool, notchOverMap + QStringList{"mousemove", QString::number(inBox.x()),
+                                                              QString::number(inBox.y()), "click", "5"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overBox.count > 0; }, kWindowManagerLimitMs))
+            << "the wheel over the box never reached it";
         scales.push_back(g.byMapScaleX);
         box.hide();
         wheelOverMap();
         scales.push_back(g.byMapScaleX);
         h.cmdConfirm->setEnabled(true);
         h.cmdConfirm->click();
-    }, 10000);
+    });
     Helm helm(g);
     helm.exec();
     EXPECT_EQ(scales, (std::vector<int>{47, 47, 48}));
@@ -190,14 +213,13 @@ TEST_F(WindowSystemX11Test, FullScreenPagesStayWhollyOnA1024By768Screen) {
     g.iScreenWidthPx = 1024;
     g.iScreenHeightPx = 768;
     const QRect screen(0, 0, 1024, 768);
-    // Waits until the window manager has put its frame round a bordered
-    // window, or has had time to for one without a border.
+    // Waits until the window manager has shown the window (it is placed
+    // before), and has put its frame round a bordered one.
     auto frameOf = [](QWidget& w) {
         const bool bordered = windowhints::hasFixedSingleBorder(&w);
-        QElapsedTimer clock;
-        clock.start();
-        while ((bordered ? w.frameGeometry() == w.geometry() : clock.elapsed() < 300) && clock.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, kWindowManagerLimitMs))
+            << w.objectName().toStdString() << " was never shown";
+        (void)QTest::qWaitFor([&] { return !bordered || w.frameGeometry() != w.geometry(); }, kWindowManagerLimitMs);
         return w.frameGeometry();
     };
     auto expectOnScreen = [&](QWidget& w, const QRect& frame) {
@@ -558,23 +580,25 @@ struct WindowSystemX11TransitionsTest : WindowSystemX11Test {
     }
     ~WindowSystemX11TransitionsTest() override { QtPacer::clearLeaveRequest(); }
 
-    // Lets the window manager settle what is on the screen.
-    static void settle(int ms = 400) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
     // Lets the window manager settle until the watch has seen the named
-    // windows on the screen.
+    // windows on the screen and the program has seen them exposed.
     static void settleUntilMapped(TaskBarWatch& watch, std::initializer_list<const char*> names) {
-        QElapsedTimer t;
-        t.start();
-        auto all = [&] {
-            return std::all_of(names.begin(), names.end(), [&](const char* n) { return watch.mapped(n); });
+        auto exposed = [](const char* n) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && std::strcmp(w->metaObject()->className(), n) == 0 && w->windowHandle() &&
+                    w->windowHandle()->isExposed())
+                    return true;
+            return false;
         };
-        while (!all() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(all()) << "the window manager never showed every window";
-        settle(200);
+        auto all = [&] {
+            return std::all_of(names.begin(), names.end(),
+                               [&](const char* n) { return watch.mapped(n) && exposed(n); });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(all, kWindowManagerLimitMs)) << "the window manager never showed every window";
+        // Without this pause the order test has seen, under load, a gap of
+        // under a millisecond at its start; kept until that is understood.
+        const QDeadlineTimer pause(200);
+        while (!pause.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // The end reports to the watch; the background is on the screen and an
     // OBSERVE game of the duel is set up.
@@ -613,10 +637,10 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramThroughTurnStart
     // Turn 3: the options at the next point, then EXIT GAME.
     dialogs.confirmAnswers = {true};
     whenShown<OptionsScreen>([&](OptionsScreen& o) {
-        settle(200);
+        settleUntilMapped(watch, {"OptionsScreen"});
         QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
         g.bGameOver = true;  // the test's program goes on without ships
-    }, 60000);
+    });
     QtPacer::requestLeave();  // as Esc on the map asks; answered at the turn's first point
     modGameSequence::subPlayTurn(g);
     EXPECT_EQ(ending.ends, 1);
@@ -667,22 +691,24 @@ TEST_F(WindowSystemX11TransitionsTest, TheTaskBarListsTheProgramFromTheMapToTheP
     whenShown<BeginTurnCard>([&](BeginTurnCard& card) { QTest::keyClick(card.windowHandle(), Qt::Key_Return); });
     bool sawLog = false;
     whenShown<PowerScreen>([&](PowerScreen& p) {
-        settle(200);
+        settleUntilMapped(watch, {"PowerScreen"});
         whenShown<LogViewerScreen>([&](LogViewerScreen& log) {
             sawLog = true;
-            settle(200);
+            settleUntilMapped(watch, {"LogViewerScreen"});
             QTest::mouseClick(log.cmdDone, Qt::LeftButton);
         });
         QTest::mouseClick(p.cmdLog, Qt::LeftButton);
-        settle(200);
+        // The power screen made way for the log; it is back on the screen.
+        (void)QTest::qWaitFor([&] { return watch.withdrawals("PowerScreen") >= 1; }, kWindowManagerLimitMs);
+        settleUntilMapped(watch, {"PowerScreen"});
         whenShown<OptionsScreen>([&](OptionsScreen& o) {
-            settle(200);
+            settleUntilMapped(watch, {"OptionsScreen"});
             QTest::mouseClick(o.cmdExitGame, Qt::LeftButton);
         });
         QTest::keyClick(p.windowHandle(), Qt::Key_Escape);
         g.bGameOver = true;  // the test's program goes on without ships
         p.finish(0);
-    }, 30000);
+    });
     modGameSequence::subPlayTurn(g);
     EXPECT_TRUE(sawLog);
     EXPECT_EQ(ending.ends, 1);

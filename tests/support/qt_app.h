@@ -14,6 +14,14 @@ inline void quietSizeHintsNotice(QtMsgType type, const QMessageLogContext& conte
     else fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// How long a correct program may take, on the slowest run the tests must hold
+// on (a sanitizer build on a machine busy with other work, many times slower
+// than a quiet one), to show an expected window or screen, and to be done with
+// the modal screen in front. Only a hang reaches them; both stay well below
+// the per-test limit of tests/CMakeLists.txt.
+inline constexpr int kScreenShownLimitMs = 60000;
+inline constexpr int kModalWatchdogMs = 90000;
+
 inline QApplication& ensureQtApp() {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
