@@ -132,8 +132,6 @@ public:
         timer_.start(100);
     }
     ~ModalWatchdog() { EXPECT_FALSE(fired_) << "a modal screen was left open and had to be closed"; }
-    // Starts the limit anew at `ms` from now, for a test that plays long.
-    void restart(int ms) { timer_.start(ms); }
     ModalWatchdog(const ModalWatchdog&) = delete;
     ModalWatchdog& operator=(const ModalWatchdog&) = delete;
 
@@ -179,8 +177,8 @@ struct RecordingTurnScreens : IScreens {
 
 // A game with a temporary data folder, recording services and the shell's screens.
 struct ShellFixture : ::testing::Test {
-    // `watchdogMs`: how long the fixture's screens may run in all.
-    explicit ShellFixture(int watchdogMs = 8000)
+    // `watchdogMs`: how long one screen may stay in front unanswered.
+    explicit ShellFixture(int watchdogMs = kModalWatchdogMs)
         : env{(app(), g), dialogs, ShellHooks{}}, screens(env), watchdog(watchdogMs) {
         g.SetProgramFolder(data.path());
         g.svc.settings = &settings;

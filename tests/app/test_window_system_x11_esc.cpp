@@ -68,7 +68,7 @@ struct Rig : ShellFixture {
         }
     };
 
-    Rig() : ShellFixture(60000), duel(env) {
+    Rig() : duel(env) {
         QtPacer::clearLeaveRequest();
         duel.g = &g;
         g.svc.screens = &duel;

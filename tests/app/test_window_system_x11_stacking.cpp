@@ -461,7 +461,6 @@ TEST_F(WindowSystemX11StackingTest, TheMapStaysInSightThroughWholeTurnsOfTheDuel
     if (needsX(why, x, fb, xdotool)) GTEST_SKIP() << why;
     setUpDuel();
     if (HasFatalFailure()) return;
-    watchdog.restart(180000);  // a whole turn, each screen answered through the X server
     watch = std::make_unique<StackWatch>(static_cast<uint32_t>(mapWindow.winId()),
                                          static_cast<uint32_t>(background.winId()));
     QTimer answer;
