@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ struct Rig : ShellFixture {
         void Options() override {
             if (onOptions) onOptions();
             ShellScreens::Options();
+        }
+    };
+
+    // The map, with a look at the moment it makes way for the repair screen.
+    struct Map : MapWindow {
+        using MapWindow::MapWindow;
+        std::function<void()> beforeHide;  // once
+        void HideMap() override {
+            if (beforeHide) std::exchange(beforeHide, nullptr)();
+            MapWindow::HideMap();
         }
     };
 
@@ -182,7 +193,7 @@ struct Rig : ShellFixture {
     QtPacer pacer;
     ComputerOpponent ai;
     PictureStore pictures;
-    MapWindow mapWindow{g, pictures};
+    Map mapWindow{g, pictures};
     BackgroundWindow background;
     BattleEscWatch watch{g};
     QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -207,21 +218,17 @@ TEST(WindowSystemX11Esc, AnEscJustBeforeTheHelmOrTheRepairScreenOpensTheOptions)
         ASSERT_EQ(rig.ended, (std::vector<std::string>{"Helm", "RepairScreen"}));
         ASSERT_TRUE(rig.openings.empty());
     }
-    // The map is hidden while the repair screen is up, so the key before it
-    // goes to the background.
-    const struct {
-        int ms;
-        bool helmKeyToMap;
-    } runs[] = {{0, true}, {20, true}, {50, true}, {0, false}, {20, false}, {50, false}};
-    for (const auto& run : runs) {
-        SCOPED_TRACE(std::to_string(run.ms) + " ms before each screen; the key before the helm to the " +
-                     (run.helmKeyToMap ? "map" : "background"));
+    // The key before the repair screen goes to the map right before the map
+    // makes way for the screen: in a battle with the map the background takes
+    // no keyboard.
+    for (const int ms : {0, 20, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms before each screen");
         Rig rig;
         rig.setUp();
         rig.duel.before = [&](const std::string& screen) {
-            QWidget& target = screen == "Helm" && run.helmKeyToMap ? static_cast<QWidget&>(rig.mapWindow)
-                                                                   : static_cast<QWidget&>(rig.background);
-            rig.pressBefore(screen, target, run.ms);
+            if (screen != "Helm") return;
+            rig.pressBefore(screen, rig.mapWindow, ms);
+            rig.mapWindow.beforeHide = [&] { rig.pressBefore("RepairScreen", rig.mapWindow, ms); };
         };
         rig.play();
         for (const auto& l : rig.lost) ADD_FAILURE() << l;
