@@ -39,126 +39,17 @@
 #include "app/services/qt_pacer.h"
 #include "app/shell/background_window.h"
 #include "app/shell/options_screen.h"
-#include "builder_test_support.h"
-#include "shell/options.h"
-#include "shell/sensors.h"
-#include "shell/setup.h"
+#include "duel_test_support.h"
 #include "shell/turn.h"
 #include "shell_test_support.h"
+#include "x11_test_support.h"
 
 namespace {
 
 using namespace shelltest;
+using x11test::Outsider;
 
 #ifdef KORVAN_HAVE_XCB
-
-// The X server's own view of the program's windows, on a connection of its own.
-class XView {
-public:
-    XView() {
-        c_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c_)) return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    }
-    ~XView() {
-        if (c_) xcb_disconnect(c_);
-    }
-    XView(const XView&) = delete;
-    XView& operator=(const XView&) = delete;
-    bool ok() const { return root_ != 0; }
-
-    // The window's place among the root's children, bottom first: the place
-    // of the frame a window manager put it in, or of the window itself; -1
-    // when it is not on the screen.
-    int stackIndex(uint32_t w) {
-        if (!viewable(w)) return -1;
-        const uint32_t top = topLevel(w);
-        int index = -1;
-        if (auto* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)) {
-            const xcb_window_t* kids = xcb_query_tree_children(r);
-            for (int i = 0; i < xcb_query_tree_children_length(r); ++i)
-                if (kids[i] == top) index = i;
-            std::free(r);
-        }
-        return index;
-    }
-    bool viewable(uint32_t w) {
-        auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
-        const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(r);
-        return v;
-    }
-    uint32_t focus() {
-        auto* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
-        const uint32_t f = r ? r->focus : 0;
-        std::free(r);
-        return f;
-    }
-    // Asks the window manager to activate `w`, as a pager or task bar does
-    // when the user picks the window there.
-    void askToActivate(uint32_t w) {
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = w;
-        m.type = atom("_NET_ACTIVE_WINDOW");
-        m.data.data32[0] = 2;  // from a pager
-        m.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&m));
-        xcb_flush(c_);
-    }
-
-    // Returns once the window manager has handled every request sent to it
-    // before: it answers a request for a new window's frame extents in turn.
-    bool windowManagerSync() {
-        const xcb_window_t probe = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = probe;
-        m.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&m));
-        xcb_flush(c_);
-        const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-        bool answered = false;
-        for (int i = 0; i < 2000 && !answered; ++i) {
-            auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, probe, extents, XCB_ATOM_ANY, 0, 4), nullptr);
-            answered = r && r->type != XCB_ATOM_NONE;
-            std::free(r);
-            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        xcb_destroy_window(c_, probe);
-        xcb_flush(c_);
-        return answered;
-    }
-
-private:
-    uint32_t topLevel(uint32_t w) {
-        for (int depth = 0; depth < 16; ++depth) {
-            auto* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
-            if (!r) return w;
-            const uint32_t parent = r->parent;
-            std::free(r);
-            if (parent == root_ || parent == 0) return w;
-            w = parent;
-        }
-        return w;
-    }
-    xcb_atom_t atom(const char* name) {
-        auto* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(r);
-        return a;
-    }
-
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
-};
 
 // Watches, on a thread of its own, every moment the background stands above
 // the map while both are on the screen.
@@ -166,7 +57,7 @@ class StackWatch {
 public:
     StackWatch(uint32_t map, uint32_t background) : map_(map), background_(background) {
         thread_ = std::thread([this] {
-            XView x;
+            Outsider x;
             while (!stop_) {
                 const int m = x.stackIndex(map_), b = x.stackIndex(background_);
                 ++looks_;
@@ -307,33 +198,15 @@ struct WindowSystemX11StackingTest : ShellFixture {
     ~WindowSystemX11StackingTest() override { QtPacer::clearLeaveRequest(); }
 
     void setUpDuel() {
-        g.SetProgramFolder(buildertest::shippedFolder());
-        modOptions::subLoadOptions(g);
+        dueltest::setUpDuel(g, pictures, false);
+        if (HasFatalFailure()) return;
         g.optPieceSlide = false;  // the windows are the matter here, not the animations
         g.optShowWeaponAnimations = false;
         g.optShowWeaponFireOutputDialog = true;
-        g.iScreenWidthPx = 1024;
-        g.iScreenHeightPx = 768;
-        g.dice.seed(5);
-        g.byGameMode = 0;
-        g.sScenarioFileName = "Duel at Kessarine.scn";
-        ASSERT_EQ(modGameSequence::subSetupGame(g), modGameSequence::SetupResult::Ready);
-        pictures.loadExplosionFrames(g);
-        g.Ships[0].byStatus_Communications = 2;
-        g.Ships[1].Ypos = static_cast<int16_t>(g.Ships[0].Ypos - 14);
         background.showFullScreen();
     }
 
-    // Waits until `done` holds, letting the program run; false after `ms`.
-    static bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    static bool waitFor(const std::function<bool()>& done, int ms = 20000) { return Outsider::waitFor(done, ms); }
 
     // Clicks the button through the X server, where a player's pointer would.
     void click(QAbstractButton* b) {
@@ -431,7 +304,7 @@ struct WindowSystemX11StackingTest : ShellFixture {
     PictureStore pictures;
     BackgroundWindow background;
     MapWindow mapWindow{g, pictures};
-    XView x;
+    Outsider x;
     Framebuffer fb;
     std::unique_ptr<StackWatch> watch;
     QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -439,7 +312,7 @@ struct WindowSystemX11StackingTest : ShellFixture {
     int helms = 0, optionsOpened = 0, resultBoxes = 0, repairScreens = 0;
 };
 
-bool needsX(std::string& why, const XView& x, const Framebuffer& fb, const QString& xdotool) {
+bool needsX(std::string& why, const Outsider& x, const Framebuffer& fb, const QString& xdotool) {
     if (QGuiApplication::platformName() != "xcb")
         why = "needs an X server (tests/app/run_under_xvfb.sh)";
     else if (!x.ok())
@@ -503,9 +376,9 @@ TEST_F(WindowSystemX11StackingTest, TheBackgroundStaysBelowTheMapWhenItIsActivat
             xcb_connection_t* own = x11->connection();
             std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
         }
-        ASSERT_TRUE(x.windowManagerSync()) << "the window manager does not answer";
+        ASSERT_TRUE(x.syncWithManager(mapId)) << "the window manager does not answer";
         QCoreApplication::processEvents();
-        ASSERT_TRUE(x.windowManagerSync()) << "the window manager does not answer";
+        ASSERT_TRUE(x.syncWithManager(mapId)) << "the window manager does not answer";
         EXPECT_GT(x.stackIndex(mapId), x.stackIndex(bgId)) << "the background stands above the map";
         EXPECT_NE(x.focus(), bgId) << "the background took the keyboard";
         const auto share = mapShownShare(mapWindow, fb);
