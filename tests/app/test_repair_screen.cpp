@@ -73,7 +73,9 @@ TEST_F(RepairTest, ButtonsShowEachItemsStateAndOnlyWorkableDamageIsEnabled) {
         EXPECT_EQ(e.b->text(), e.caption);
         EXPECT_EQ(e.b->isEnabled(), e.enabled) << e.caption.toStdString();
         EXPECT_TRUE(near(renderedFace(e.b), e.face)) << e.caption.toStdString();
-        if (!e.enabled) EXPECT_TRUE(captiontest::showsGreyedCaption(e.b));
+        if (!e.enabled) {
+            EXPECT_TRUE(captiontest::showsGreyedCaption(e.b));
+        }
     }
     EXPECT_EQ(r.cmdRepair_Beam[2], nullptr);
     EXPECT_EQ(r.cmdRepair_Torp[1], nullptr);
