@@ -55,6 +55,7 @@
 #include "shell/setup.h"
 #include "shell/turn.h"
 #include "shell_test_support.h"
+#include "x11_test_support.h"
 #include "support/battle_support.h"
 
 namespace {
@@ -357,25 +358,9 @@ private:
         bool mapped = false, skip = false, ours = false;
     };
 
-    xcb_atom_t atom(const char* n) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(n)), n), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(r);
-        return a;
-    }
-    // A property's 32-bit values (none when the window lacks it).
+    xcb_atom_t atom(const char* n) { return x11test::atom(c_, n); }
     std::vector<uint32_t> values(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t most) {
-        std::vector<uint32_t> out;
-        if (xcb_get_property_reply_t* r =
-                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, type, 0, most), nullptr)) {
-            if (r->format == 32) {
-                const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-                out.assign(v, v + xcb_get_property_value_length(r) / 4);
-            }
-            std::free(r);
-        }
-        return out;
+        return x11test::values(c_, w, property, type, most);
     }
     bool readSkip(xcb_window_t w) {
         const auto states = values(w, state_, XCB_ATOM_ATOM, 64);

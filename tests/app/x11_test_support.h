@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSize>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,29 @@
 #include <vector>
 
 namespace x11test {
+
+inline xcb_atom_t atom(xcb_connection_t* c, const char* n) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(n)), n), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return a;
+}
+
+// A property's 32-bit values (none when the window lacks it).
+inline std::vector<uint32_t> values(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                                    uint32_t most) {
+    std::vector<uint32_t> out;
+    if (xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, most), nullptr)) {
+        if (r->format == 32) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            out.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+    }
+    return out;
+}
 
 // A connection of its own, as any other client of the X server (a pager, a
 // tool) would have, to read the program's windows and ask the window manager
@@ -134,24 +158,9 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* n) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(n)), n), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(r);
-        return a;
-    }
+    xcb_atom_t atom(const char* n) { return x11test::atom(c_, n); }
     std::vector<uint32_t> values(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t most) {
-        std::vector<uint32_t> out;
-        if (xcb_get_property_reply_t* r =
-                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, type, 0, most), nullptr)) {
-            if (r->format == 32) {
-                const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-                out.assign(v, v + xcb_get_property_value_length(r) / 4);
-            }
-            std::free(r);
-        }
-        return out;
+        return x11test::values(c_, w, property, type, most);
     }
     bool hasState(xcb_window_t w, xcb_atom_t state) {
         const auto v = values(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
