@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/display/picture_store.h"
 #include "builder_test_support.h"
@@ -52,6 +54,23 @@ inline void setUpFireStep(Game& g, PictureStore& pictures, bool farApart) {
     g.map().ShowMap();
     g.Ships[0].CenterMapOnThisShip();
     g.map().CustomRefresh();
+}
+
+// What the battle leaves: every log line, each ship's place, hull, status and
+// shields, the next draw.
+inline std::vector<std::string> battleState(Game& g) {
+    std::vector<std::string> s;
+    for (int i = 0; i < g.byNumShips; ++i) {
+        const auto& ship = g.Ships[i];
+        for (const auto& l : ship.LogLines()) s.push_back(l);
+        std::string line = ship.ShipName + " at " + std::to_string(ship.Xpos) + "," + std::to_string(ship.Ypos) +
+                           " hull " + std::to_string(ship.CurHull) + " status " + std::to_string(ship.Status) +
+                           " shields";
+        for (uint8_t sh = 0; sh < 6; ++sh) line += " " + std::to_string(ship.GetShield(sh));
+        s.push_back(line);
+    }
+    s.push_back("next draw " + std::to_string(g.fnRandom(1000000)));
+    return s;
 }
 
 }  // namespace dueltest

@@ -202,20 +202,7 @@ struct EscFireStepTest : ShellFixture {
         return events;
     }
 
-    // What the battle leaves: every log line, each ship's state, the next draw.
-    std::vector<std::string> state() {
-        std::vector<std::string> s;
-        for (int i = 0; i < g.byNumShips; ++i) {
-            const auto& ship = g.Ships[i];
-            for (const auto& l : ship.LogLines()) s.push_back(l);
-            std::string line = ship.ShipName + " hull " + std::to_string(ship.CurHull) + " status " +
-                               std::to_string(ship.Status) + " shields";
-            for (uint8_t sh = 0; sh < 6; ++sh) line += " " + std::to_string(ship.GetShield(sh));
-            s.push_back(line);
-        }
-        s.push_back("next draw " + std::to_string(g.fnRandom(1000000)));
-        return s;
-    }
+    std::vector<std::string> state() { return dueltest::battleState(g); }
 
     DuelScreens duel;
     MomentPacer pacer;
