@@ -38,6 +38,7 @@
 #include "app/screens/repair_screen.h"
 #include "app/services/qt_pacer.h"
 #include "app/shell/background_window.h"
+#include "app/shell/esc_watch.h"
 #include "app/shell/options_screen.h"
 #include "duel_test_support.h"
 #include "shell/turn.h"
@@ -304,6 +305,7 @@ struct WindowSystemX11StackingTest : ShellFixture {
     PictureStore pictures;
     BackgroundWindow background;
     MapWindow mapWindow{g, pictures};
+    BattleEscWatch escWatch{g};  // as the program watches the keys through a battle
     Outsider x;
     Framebuffer fb;
     std::unique_ptr<StackWatch> watch;
